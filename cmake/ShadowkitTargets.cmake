@@ -1,0 +1,31 @@
+# Shared compile settings and small helpers for the toolkit's targets.
+
+add_library(shadowkit_options INTERFACE)
+target_compile_options(shadowkit_options INTERFACE -Wall -Wextra)
+if(SHADOWKIT_SANITIZE)
+  target_compile_options(shadowkit_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(shadowkit_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# shadowkit_library(NAME [EXCLUDE files...]): static library shadowkit_NAME, alias shadowkit::NAME,
+# from every .cpp of the calling folder but the excluded ones. Headers are included as
+# "NAME/Header.h" from the source root (include/shadowkit once installed).
+function(shadowkit_library name)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
+  if(NOT sources)
+    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(shadowkit_${name} STATIC ${sources})
+  add_library(shadowkit::${name} ALIAS shadowkit_${name})
+  set_target_properties(shadowkit_${name} PROPERTIES EXPORT_NAME ${name})
+  target_include_directories(shadowkit_${name} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<INSTALL_INTERFACE:include/shadowkit>)
+  target_link_libraries(shadowkit_${name} PUBLIC $<BUILD_INTERFACE:shadowkit_options>)
+  set_property(GLOBAL APPEND PROPERTY SHADOWKIT_LIBRARIES shadowkit_${name})
+endfunction()

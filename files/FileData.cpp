@@ -1,0 +1,117 @@
+#include "files/FileData.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Owns a file descriptor for the length of one read.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() { if (fd_ >= 0) ::close(fd_); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+private:
+    int fd_;
+};
+
+// read(2) may deliver less than asked; loop until the whole length or an error.
+bool readFully(int fd, uint8_t* destination, size_t length) {
+    size_t done = 0;
+    while (done < length) {
+        ssize_t got = ::read(fd, destination + done, length - done);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return done == length;
+}
+
+} // namespace
+
+FileData::FileData(const char* path) {
+    if (path == nullptr) return;
+    name = path;
+    std::replace(name.begin(), name.end(), '\\', '/');
+
+    FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) return;
+    struct stat info;
+    if (::fstat(file.get(), &info) != 0 || info.st_size < 0) return;
+    // The byte count is a signed 32-bit number: a file of 2 GiB or more cannot be held.
+    if (info.st_size > std::numeric_limits<int32_t>::max()) return;
+
+    size_t length = static_cast<size_t>(info.st_size);
+    // malloc(0) may return null; an existing empty file must still count as present.
+    auto* buffer = static_cast<uint8_t*>(std::malloc(length > 0 ? length : 1));
+    if (buffer == nullptr) return;
+    if (!readFully(file.get(), buffer, length)) {
+        std::free(buffer);
+        return;
+    }
+    contents = buffer;
+    byteCount = static_cast<int32_t>(length);
+}
+
+FileData::FileData(void* buffer, int32_t count)
+    : contents(static_cast<uint8_t*>(buffer)), byteCount(count) {}
+
+FileData::~FileData() { std::free(contents); }
+
+uint8_t* FileData::getPtr(int32_t offset) const {
+    if (offset < 0 || offset >= byteCount) return nullptr;
+    return contents + offset;
+}
+
+int32_t FileData::clampPosition(int64_t position) const {
+    return static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(position, byteCount)));
+}
+
+int32_t FileData::seek(int32_t position) {
+    pos = clampPosition(position);
+    return pos;
+}
+
+int32_t FileData::skip(int32_t delta) {
+    // 64-bit sum: a large delta must clamp, not wrap.
+    pos = clampPosition(static_cast<int64_t>(pos) + delta);
+    return pos;
+}
+
+int FileData::getByte() {
+    if (pos >= byteCount) return -1;
+    return contents[pos++];
+}
+
+int FileData::getBytes(void* destination, int32_t count) {
+    if (pos >= byteCount || count < 0) return -1;
+    int32_t copied = std::min(count, byteCount - pos);
+    if (copied > 0) std::memcpy(destination, contents + pos, static_cast<size_t>(copied));
+    pos += copied;
+    return copied;
+}
+
+bool FileData::getString(std::string& destination, uint8_t delimiter) {
+    if (pos >= byteCount) return false;
+    const uint8_t* start = contents + pos;
+    const auto* found = static_cast<const uint8_t*>(
+        std::memchr(start, delimiter, static_cast<size_t>(byteCount - pos)));
+    int32_t length = found ? static_cast<int32_t>(found - start) : byteCount - pos;
+    destination.assign(reinterpret_cast<const char*>(start), static_cast<size_t>(length));
+    pos += length;
+    if (pos < byteCount) ++pos;
+    if (delimiter == '\r' && pos < byteCount && contents[pos] == '\n') ++pos;
+    return true;
+}

@@ -1,0 +1,48 @@
+#include "support/GlTestMain.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <gtest/gtest.h>
+// After gtest: Xlib defines macros (None, Bool) that collide with gtest's names.
+#include <GL/freeglut.h>
+#include <X11/Xlib.h>
+
+namespace testsupport {
+namespace {
+
+int window = 0;
+
+bool displayAvailable() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+} // namespace
+
+int glTestWindow() { return window; }
+
+} // namespace testsupport
+
+// Used only by the GL test programs: the plain ones link gtest_main instead.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    bool listing = ::testing::GTEST_FLAG(list_tests);
+    if (!listing) {
+        if (!testsupport::displayAvailable()) {
+            std::fprintf(stderr, "GL tests need an X display (run them under xvfb-run)\n");
+            return 1;
+        }
+        glutInit(&argc, argv);
+        glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+        glutInitWindowSize(500, 500);
+        testsupport::window = glutCreateWindow("shadowkit GL test");
+        glutDisplayFunc([] {}); // freeglut ends the process on a redisplay without one
+        // Let the window map and get its size before any test reads pixels back.
+        for (int i = 0; i < 10; ++i) glutMainLoopEvent();
+    }
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Images in memory in the form OpenGL takes them: uncompressed 8-bit pixels or S3TC blocks.
+
+#include <cstdint>
+
+class Texture {
+public:
+    Texture() = default;
+    // Allocates width * height * numComponents * depth bytes (null data when that fails).
+    Texture(int32_t width, int32_t height, int32_t numComponents, int32_t depth);
+    virtual ~Texture();
+
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Specifies the image into the texture object bound to target; true (callers ignore it).
+    virtual bool upload(uint32_t target, bool mipmap);
+
+    uint8_t* getData() const { return data; }
+    int32_t getWidth() const { return width; }
+    int32_t getHeight() const { return height; }
+    int32_t getNumComponents() const { return numComponents; }
+    int32_t getFormat() const { return format; }
+    bool isCompressed() const { return compressed; }
+
+    // Stores row `row` from `width` pixels of 4 bytes R, G, B, A.
+    void setRow(int32_t row, const uint8_t* pixels);
+
+protected:
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t numComponents = 0;
+    int32_t depth = 0;
+    int32_t format = 0;
+    uint8_t* data = nullptr;
+    int32_t numLevels = 0;
+    bool compressed = false;
+
+    friend class TextureInspector; // tests read depth and numLevels
+};
+
+class CompressedTexture : public Texture {
+public:
+    CompressedTexture(int32_t width, int32_t height, int32_t numComponents, int32_t format,
+                      int32_t numLevels, int32_t dataSize);
+    ~CompressedTexture() override;
+
+    bool upload(uint32_t target, bool mipmap) override;
+};
+
+// Bytes of one level of w x h pixels in 4x4 blocks of the given compressed format.
+int32_t compressedLevelSize(int32_t format, int32_t w, int32_t h);

@@ -1,0 +1,13 @@
+#pragma once
+// The interface of an image decoder: file bytes in, a new image (owned by the caller) out.
+
+class FileData;
+class Texture;
+
+class TextureLoader {
+public:
+    virtual ~TextureLoader() {}
+    // A new Texture or CompressedTexture, or null when the bytes are not an image it decodes.
+    // The loader reads the data; it neither keeps nor destroys it.
+    virtual Texture* load(FileData* data) = 0;
+};
