@@ -1,8 +1,8 @@
 #include "files/FileData.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -24,19 +24,20 @@ private:
     int fd_;
 };
 
-// read(2) may deliver less than asked; loop until the whole length or an error.
-bool readFully(int fd, uint8_t* destination, size_t length) {
+// read(2) may deliver less than asked: loop until the whole length, the end of the file or an
+// error. The count delivered, or -1 when a read failed outright.
+int64_t readFully(int fd, uint8_t* destination, size_t length) {
     size_t done = 0;
     while (done < length) {
         ssize_t got = ::read(fd, destination + done, length - done);
         if (got < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return -1;
         }
         if (got == 0) break;
         done += static_cast<size_t>(got);
     }
-    return done == length;
+    return static_cast<int64_t>(done);
 }
 
 } // namespace
@@ -49,7 +50,9 @@ FileData::FileData(const char* path) {
     FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) return;
     struct stat info;
-    if (::fstat(file.get(), &info) != 0 || info.st_size < 0) return;
+    if (::fstat(file.get(), &info) != 0) return;
+    // A directory or device opens here but is not a file to read whole.
+    if (!S_ISREG(info.st_mode) || info.st_size < 0) return;
     // The byte count is a signed 32-bit number: a file of 2 GiB or more cannot be held.
     if (info.st_size > std::numeric_limits<int32_t>::max()) return;
 
@@ -57,16 +60,20 @@ FileData::FileData(const char* path) {
     // malloc(0) may return null; an existing empty file must still count as present.
     auto* buffer = static_cast<uint8_t*>(std::malloc(length > 0 ? length : 1));
     if (buffer == nullptr) return;
-    if (!readFully(file.get(), buffer, length)) {
+    int64_t delivered = readFully(file.get(), buffer, length);
+    if (delivered < 0) {
         std::free(buffer);
         return;
     }
+    // A file that shrank since fstat keeps what was there.
     contents = buffer;
-    byteCount = static_cast<int32_t>(length);
+    byteCount = static_cast<int32_t>(delivered);
 }
 
+// The buffer is taken over as it is; only a count that could never index it (no buffer, or a
+// negative count) is read as 0, so that every read stays within the data.
 FileData::FileData(void* buffer, int32_t count)
-    : contents(static_cast<uint8_t*>(buffer)), byteCount(count) {}
+    : contents(static_cast<uint8_t*>(buffer)), byteCount(buffer != nullptr && count > 0 ? count : 0) {}
 
 FileData::~FileData() { std::free(contents); }
 

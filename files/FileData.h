@@ -8,7 +8,8 @@ class FileData {
 public:
     // Reads the whole file; on any failure the object is left empty (isOk() false).
     explicit FileData(const char* path);
-    // Takes over a buffer from the C heap (malloc/calloc); nothing is copied or tested.
+    // Takes over a buffer from the C heap (malloc/calloc); nothing is copied. No buffer or a
+    // negative count gives a byte count of 0.
     FileData(void* buffer, int32_t byteCount);
     ~FileData();
 
