@@ -1,0 +1,20 @@
+#include "mesh/EdgeLookup.h"
+
+#include "mesh/Torus.h"
+
+EdgeLookup::EdgeLookup(int numVertices, int expectedEdges) : firstInBucket(numVertices, -1) {
+    nextInBucket.reserve(expectedEdges);
+}
+
+int EdgeLookup::find(const Edge* edges, int lo, int hi) const {
+    for (int edge = firstInBucket[lo]; edge != -1; edge = nextInBucket[edge]) {
+        if (edges[edge].vertex2 == hi) return edge;
+    }
+    return -1;
+}
+
+void EdgeLookup::add(int lo, int edge) {
+    if (static_cast<int>(nextInBucket.size()) <= edge) nextInBucket.resize(edge + 1, -1);
+    nextInBucket[edge] = firstInBucket[lo];
+    firstInBucket[lo] = edge;
+}

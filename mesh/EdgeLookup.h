@@ -1,0 +1,23 @@
+#pragma once
+// Finds a torus edge by its vertex pair while the edge list is built.
+
+#include <vector>
+
+struct Edge;
+
+// A chained hash table over the recorded edges, bucketed by the smaller vertex index. Vertex
+// indices are dense, and consecutive faces touch neighbouring vertices, so the buckets that a
+// build visits stay close together in memory; each bucket holds only a few edges.
+class EdgeLookup {
+public:
+    EdgeLookup(int numVertices, int expectedEdges);
+
+    // Index into edges of the recorded edge (lo, hi), or -1 when it is not there yet.
+    int find(const Edge* edges, int lo, int hi) const;
+    // Records that edges[edge] is the edge (lo, hi); lo must lie in [0, numVertices).
+    void add(int lo, int edge);
+
+private:
+    std::vector<int> firstInBucket; // per smaller vertex: the latest edge, or -1
+    std::vector<int> nextInBucket;  // per edge: the previous edge of its bucket, or -1
+};
