@@ -1,0 +1,43 @@
+#include "files/FileSources.h"
+
+#include <algorithm>
+#include <string>
+
+#include <sys/stat.h>
+
+#include "files/Folder.h"
+#include "texture/LoaderRegistry.h"
+
+std::list<std::unique_ptr<FileSystem>> fileSources;
+
+FileData* findFile(const char* path) {
+    registerDefaultLoaders();
+    if (path == nullptr) return nullptr;
+    // On disk the file is read even when it then fails to read: the sources are not asked.
+    if (fileExists(path)) return new FileData(path);
+    const std::string name(path);
+    for (const std::unique_ptr<FileSystem>& source : fileSources) {
+        if (FileData* found = source->getFile(name)) return found;
+    }
+    return nullptr;
+}
+
+bool addFileSystem(FileSystem* source) {
+    std::unique_ptr<FileSystem> owned(source);
+    if (!owned || !owned->isOk()) return false;
+    fileSources.push_back(std::move(owned));
+    return true;
+}
+
+bool addFolderSource(const char* path) {
+    if (path == nullptr) return false;
+    return addFileSystem(new Folder(path));
+}
+
+bool fileExists(const char* path) {
+    if (path == nullptr) return false;
+    std::string native(path);
+    std::replace(native.begin(), native.end(), '\\', '/');
+    struct stat info;
+    return ::stat(native.c_str(), &info) == 0;
+}
