@@ -1,0 +1,23 @@
+#pragma once
+// The table that picks an image loader by file extension, and the default loaders.
+
+#include <map>
+#include <string>
+
+#include "texture/TextureLoader.h"
+
+// Extension (lower case, without the dot) -> loader. Entries are only ever added; the table
+// holds its loaders until the process ends.
+extern std::map<std::string, TextureLoader*> loaderTable;
+
+// Extensions of this many characters or more are refused.
+constexpr size_t kMaxExtensionLength = 128;
+
+// The key registerLoader stores an extension under: A-Z lowered, every other byte kept.
+std::string lowerCaseKey(const std::string& extension);
+
+// Stores the loader under the lower-cased extension and takes it over; false (the loader stays
+// with the caller) when the extension is too long or already registered.
+bool registerLoader(const char* extension, TextureLoader* loader);
+// Registers the BMP, DDS, JPEG (jpg and jpeg), PNG and TGA loaders, once.
+void registerDefaultLoaders();
