@@ -1,0 +1,4 @@
+#include "loaders/BmpLoader.h"
+
+Texture* BmpLoader::load(FileData*) { return nullptr; }
+

@@ -1,0 +1,4 @@
+#include "loaders/JpegLoader.h"
+
+Texture* JpegLoader::load(FileData*) { return nullptr; }
+

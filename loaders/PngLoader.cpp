@@ -1,0 +1,4 @@
+#include "loaders/PngLoader.h"
+
+Texture* PngLoader::load(FileData*) { return nullptr; }
+

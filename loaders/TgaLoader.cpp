@@ -1,0 +1,4 @@
+#include "loaders/TgaLoader.h"
+
+Texture* TgaLoader::load(FileData*) { return nullptr; }
+
