@@ -1,0 +1,110 @@
+// The once-only lookup of every entry point, kept only where the context offers it.
+
+#include <cctype>
+#include <cstring>
+
+#include "glext/EntryPointTable.h"
+#include "glext/GlExtensions.h"
+#include "glext/WindowSystem.h"
+
+bool entryPointsLoaded = false;
+
+namespace glext {
+
+std::size_t loadedEntryPoints(const EntryPointGroup& group) {
+    std::size_t loaded = 0;
+    for (std::size_t i = 0; i < group.count; ++i) {
+        if (group.entries[i].read() != nullptr) ++loaded;
+    }
+    return loaded;
+}
+
+namespace {
+
+struct GlVersion {
+    int major = 0;
+    int minor = 0;
+};
+
+// "major.minor" at the first digit, e.g. "4.5 (Compatibility Profile) Mesa 22.3.6".
+GlVersion parseVersion(const char* text) {
+    GlVersion version;
+    if (text == nullptr) return version;
+    while (*text != '\0' && !std::isdigit(static_cast<unsigned char>(*text))) ++text;
+    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
+        if (version.major < 1000) version.major = version.major * 10 + (*text - '0');
+    }
+    if (*text != '.') return version;
+    for (++text; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
+        if (version.minor < 1000) version.minor = version.minor * 10 + (*text - '0');
+    }
+    return version;
+}
+
+bool offers(const Requirement& need, const char* extensions, GlVersion version) {
+    if (need.extension != nullptr && isExtensionInString(need.extension, extensions)) return true;
+    if (need.alternative != nullptr && isExtensionInString(need.alternative, extensions)) {
+        return true;
+    }
+    if (need.major == 0) return false;
+    return version.major > need.major || (version.major == need.major && version.minor >= need.minor);
+}
+
+// NOTE: glXGetProcAddressARB answers for any name, so a pointer is kept only when offered.
+void lookUpOffered(const EntryPointGroup& group, const char* extensions, GlVersion version) {
+    for (std::size_t i = 0; i < group.count; ++i) {
+        const EntryPoint& entry = group.entries[i];
+        GlProc proc = getProcAddress(entry.name);
+        if (proc != nullptr && offers(entry.requirement, extensions, version)) entry.store(proc);
+    }
+}
+
+// Serves wglGetExtensionsStringARB from the window system's own string.
+const char* queryWindowSystemExtensions(HDC device) { return windowSystemExtensions(device); }
+
+} // namespace
+} // namespace glext
+
+glext::GlProc getProcAddress(const char* name) { return glext::windowSystemProcAddress(name); }
+
+bool initWglExtensions() {
+    if (!glext::hasCurrentContext()) return false;
+    wglGetExtensionsStringARB = &glext::queryWindowSystemExtensions;
+    const char* list = wglGetExtensionsStringARB(glext::currentDeviceContext());
+    if (list == nullptr) return false;
+
+    std::size_t count = 0;
+    // The WGL rows take a plain substring search, as on Windows; a GLX string holds no WGL name.
+    const glext::EntryPointGroup* wglRows = glext::wglEntryPointRows(&count);
+    for (std::size_t row = 0; row < count; ++row) {
+        if (std::strstr(list, wglRows[row].name) == nullptr) continue;
+        for (std::size_t i = 0; i < wglRows[row].count; ++i) {
+            const glext::EntryPoint& entry = wglRows[row].entries[i];
+            if (glext::GlProc proc = getProcAddress(entry.name)) entry.store(proc);
+        }
+    }
+    // The GLX rows match whole names: GLX_EXT_swap_control must not match ..._control_tear.
+    const glext::EntryPointGroup* glxRows = glext::glxEntryPointRows(&count);
+    for (std::size_t row = 0; row < count; ++row) {
+        if (!isExtensionInString(glxRows[row].name, list)) continue;
+        for (std::size_t i = 0; i < glxRows[row].count; ++i) {
+            const glext::EntryPoint& entry = glxRows[row].entries[i];
+            if (glext::GlProc proc = getProcAddress(entry.name)) entry.store(proc);
+        }
+    }
+    return true;
+}
+
+void loadGlEntryPoints() {
+    if (entryPointsLoaded) return;
+    if (glext::hasCurrentContext()) {
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        glext::GlVersion version =
+            glext::parseVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        std::size_t count = 0;
+        const glext::EntryPointGroup* groups = glext::glEntryPointGroups(&count);
+        for (std::size_t i = 0; i < count; ++i) glext::lookUpOffered(groups[i], extensions, version);
+        initWglExtensions();
+    }
+    entryPointsLoaded = true;
+}

@@ -1,0 +1,341 @@
+#pragma once
+// The entry-point pointers of the extension layer, one per entry point, each named after it.
+// They live in namespace glext because <GL/gl.h> and <GL/glx.h> declare prototypes under some
+// of the same names; include "glext/GlExtensions.h" to call them by their bare names.
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+struct _XDisplay;
+struct __GLXFBConfigRec;
+
+namespace glext {
+
+// Window-system types of the WGL and GLX tables, ABI-equal to Xlib's and GLX's own, declared
+// here so that callers do not get Xlib's macros (None, Bool, Status) with this header.
+// On this platform a WGL device context is the GLX connection of the current context.
+typedef struct _XDisplay Display;
+typedef unsigned long GLXDrawable;
+typedef unsigned long GLXPbufferSGIX;
+typedef struct __GLXFBConfigRec* GLXFBConfigSGIX;
+typedef Display* HDC;
+typedef struct HPBUFFERARB__* HPBUFFERARB;
+typedef int BOOL;
+typedef unsigned int UINT;
+typedef float FLOAT;
+
+// What a lookup by name yields.
+typedef void (*GlProc)();
+
+// GL entry points, in lookup order.
+// GL_ARB_multitexture
+extern PFNGLACTIVETEXTUREARBPROC glActiveTextureARB;
+extern PFNGLCLIENTACTIVETEXTUREARBPROC glClientActiveTextureARB;
+extern PFNGLMULTITEXCOORD1FARBPROC glMultiTexCoord1fARB;
+extern PFNGLMULTITEXCOORD1FVARBPROC glMultiTexCoord1fvARB;
+extern PFNGLMULTITEXCOORD2FARBPROC glMultiTexCoord2fARB;
+extern PFNGLMULTITEXCOORD2FVARBPROC glMultiTexCoord2fvARB;
+extern PFNGLMULTITEXCOORD3FARBPROC glMultiTexCoord3fARB;
+extern PFNGLMULTITEXCOORD3FVARBPROC glMultiTexCoord3fvARB;
+extern PFNGLMULTITEXCOORD4FARBPROC glMultiTexCoord4fARB;
+extern PFNGLMULTITEXCOORD4FVARBPROC glMultiTexCoord4fvARB;
+// GL_EXT_fog_coord
+extern PFNGLFOGCOORDFEXTPROC glFogCoordfEXT;
+// GL_EXT_secondary_color
+extern PFNGLSECONDARYCOLOR3FEXTPROC glSecondaryColor3fEXT;
+extern PFNGLSECONDARYCOLOR3FVEXTPROC glSecondaryColor3fvEXT;
+extern PFNGLSECONDARYCOLORPOINTEREXTPROC glSecondaryColorPointerEXT;
+// GL_NV_register_combiners
+extern PFNGLCOMBINERPARAMETERFVNVPROC glCombinerParameterfvNV;
+extern PFNGLCOMBINERPARAMETERIVNVPROC glCombinerParameterivNV;
+extern PFNGLCOMBINERPARAMETERFNVPROC glCombinerParameterfNV;
+extern PFNGLCOMBINERPARAMETERINVPROC glCombinerParameteriNV;
+extern PFNGLCOMBINERINPUTNVPROC glCombinerInputNV;
+extern PFNGLCOMBINEROUTPUTNVPROC glCombinerOutputNV;
+extern PFNGLFINALCOMBINERINPUTNVPROC glFinalCombinerInputNV;
+// GL_ARB_vertex_buffer_object
+extern PFNGLBINDBUFFERARBPROC glBindBufferARB;
+extern PFNGLDELETEBUFFERSARBPROC glDeleteBuffersARB;
+extern PFNGLGENBUFFERSARBPROC glGenBuffersARB;
+extern PFNGLISBUFFERARBPROC glIsBufferARB;
+extern PFNGLBUFFERDATAARBPROC glBufferDataARB;
+extern PFNGLBUFFERSUBDATAARBPROC glBufferSubDataARB;
+extern PFNGLGETBUFFERSUBDATAARBPROC glGetBufferSubDataARB;
+extern PFNGLMAPBUFFERARBPROC glMapBufferARB;
+extern PFNGLUNMAPBUFFERARBPROC glUnmapBufferARB;
+extern PFNGLGETBUFFERPARAMETERIVARBPROC glGetBufferParameterivARB;
+extern PFNGLGETBUFFERPOINTERVARBPROC glGetBufferPointervARB;
+// GL_NV_occlusion_query
+extern PFNGLGENOCCLUSIONQUERIESNVPROC glGenOcclusionQueriesNV;
+extern PFNGLBEGINOCCLUSIONQUERYNVPROC glBeginOcclusionQueryNV;
+extern PFNGLENDOCCLUSIONQUERYNVPROC glEndOcclusionQueryNV;
+extern PFNGLGETOCCLUSIONQUERYIVNVPROC glGetOcclusionQueryivNV;
+// GL_ARB_vertex_program
+extern PFNGLGENPROGRAMSARBPROC glGenProgramsARB;
+extern PFNGLDELETEPROGRAMSARBPROC glDeleteProgramsARB;
+extern PFNGLBINDPROGRAMARBPROC glBindProgramARB;
+extern PFNGLISPROGRAMARBPROC glIsProgramARB;
+extern PFNGLPROGRAMSTRINGARBPROC glProgramStringARB;
+extern PFNGLGETPROGRAMIVARBPROC glGetProgramivARB;
+extern PFNGLVERTEXATTRIB4FARBPROC glVertexAttrib4fARB;
+extern PFNGLVERTEXATTRIB4FVARBPROC glVertexAttrib4fvARB;
+extern PFNGLVERTEXATTRIB3FARBPROC glVertexAttrib3fARB;
+extern PFNGLVERTEXATTRIB3FVARBPROC glVertexAttrib3fvARB;
+extern PFNGLVERTEXATTRIBPOINTERARBPROC glVertexAttribPointerARB;
+extern PFNGLENABLEVERTEXATTRIBARRAYARBPROC glEnableVertexAttribArrayARB;
+extern PFNGLDISABLEVERTEXATTRIBARRAYARBPROC glDisableVertexAttribArrayARB;
+extern PFNGLPROGRAMLOCALPARAMETER4FARBPROC glProgramLocalParameter4fARB;
+extern PFNGLPROGRAMLOCALPARAMETER4FVARBPROC glProgramLocalParameter4fvARB;
+extern PFNGLGETPROGRAMLOCALPARAMETERFVARBPROC glGetProgramLocalParameterfvARB;
+extern PFNGLPROGRAMENVPARAMETER4FARBPROC glProgramEnvParameter4fARB;
+extern PFNGLPROGRAMENVPARAMETER4FVARBPROC glProgramEnvParameter4fvARB;
+extern PFNGLGETPROGRAMENVPARAMETERFVARBPROC glGetProgramEnvParameterfvARB;
+// GL_EXT_texture3D
+extern PFNGLTEXIMAGE3DEXTPROC glTexImage3DEXT;
+// GL_ARB_texture_compression
+extern PFNGLCOMPRESSEDTEXIMAGE3DARBPROC glCompressedTexImage3DARB;
+extern PFNGLCOMPRESSEDTEXIMAGE2DARBPROC glCompressedTexImage2DARB;
+extern PFNGLCOMPRESSEDTEXIMAGE1DARBPROC glCompressedTexImage1DARB;
+extern PFNGLCOMPRESSEDTEXSUBIMAGE3DARBPROC glCompressedTexSubImage3DARB;
+extern PFNGLCOMPRESSEDTEXSUBIMAGE2DARBPROC glCompressedTexSubImage2DARB;
+extern PFNGLCOMPRESSEDTEXSUBIMAGE1DARBPROC glCompressedTexSubImage1DARB;
+extern PFNGLGETCOMPRESSEDTEXIMAGEARBPROC glGetCompressedTexImageARB;
+// GL_ARB_point_parameters
+extern PFNGLPOINTPARAMETERFARBPROC glPointParameterfARB;
+extern PFNGLPOINTPARAMETERFVARBPROC glPointParameterfvARB;
+// GL_ARB_occlusion_query
+extern PFNGLGENQUERIESARBPROC glGenQueriesARB;
+extern PFNGLDELETEQUERIESARBPROC glDeleteQueriesARB;
+extern PFNGLISQUERYARBPROC glIsQueryARB;
+extern PFNGLBEGINQUERYARBPROC glBeginQueryARB;
+extern PFNGLENDQUERYARBPROC glEndQueryARB;
+extern PFNGLGETQUERYIVARBPROC glGetQueryivARB;
+extern PFNGLGETQUERYOBJECTIVARBPROC glGetQueryObjectivARB;
+extern PFNGLGETQUERYOBJECTUIVARBPROC glGetQueryObjectuivARB;
+// GL_ARB_shader_objects
+extern PFNGLDELETEOBJECTARBPROC glDeleteObjectARB;
+extern PFNGLGETHANDLEARBPROC glGetHandleARB;
+extern PFNGLDETACHOBJECTARBPROC glDetachObjectARB;
+extern PFNGLCREATESHADEROBJECTARBPROC glCreateShaderObjectARB;
+extern PFNGLSHADERSOURCEARBPROC glShaderSourceARB;
+extern PFNGLCOMPILESHADERARBPROC glCompileShaderARB;
+extern PFNGLCREATEPROGRAMOBJECTARBPROC glCreateProgramObjectARB;
+extern PFNGLATTACHOBJECTARBPROC glAttachObjectARB;
+extern PFNGLLINKPROGRAMARBPROC glLinkProgramARB;
+extern PFNGLUSEPROGRAMOBJECTARBPROC glUseProgramObjectARB;
+extern PFNGLVALIDATEPROGRAMARBPROC glValidateProgramARB;
+extern PFNGLUNIFORM1FARBPROC glUniform1fARB;
+extern PFNGLUNIFORM2FARBPROC glUniform2fARB;
+extern PFNGLUNIFORM3FARBPROC glUniform3fARB;
+extern PFNGLUNIFORM4FARBPROC glUniform4fARB;
+extern PFNGLUNIFORM1IARBPROC glUniform1iARB;
+extern PFNGLUNIFORM2IARBPROC glUniform2iARB;
+extern PFNGLUNIFORM3IARBPROC glUniform3iARB;
+extern PFNGLUNIFORM4IARBPROC glUniform4iARB;
+extern PFNGLUNIFORM1FVARBPROC glUniform1fvARB;
+extern PFNGLUNIFORM2FVARBPROC glUniform2fvARB;
+extern PFNGLUNIFORM3FVARBPROC glUniform3fvARB;
+extern PFNGLUNIFORM4FVARBPROC glUniform4fvARB;
+extern PFNGLUNIFORM1IVARBPROC glUniform1ivARB;
+extern PFNGLUNIFORM2IVARBPROC glUniform2ivARB;
+extern PFNGLUNIFORM3IVARBPROC glUniform3ivARB;
+extern PFNGLUNIFORM4IVARBPROC glUniform4ivARB;
+extern PFNGLUNIFORMMATRIX2FVARBPROC glUniformMatrix2fvARB;
+extern PFNGLUNIFORMMATRIX3FVARBPROC glUniformMatrix3fvARB;
+extern PFNGLUNIFORMMATRIX4FVARBPROC glUniformMatrix4fvARB;
+extern PFNGLGETOBJECTPARAMETERFVARBPROC glGetObjectParameterfvARB;
+extern PFNGLGETOBJECTPARAMETERIVARBPROC glGetObjectParameterivARB;
+extern PFNGLGETINFOLOGARBPROC glGetInfoLogARB;
+extern PFNGLGETATTACHEDOBJECTSARBPROC glGetAttachedObjectsARB;
+extern PFNGLGETUNIFORMLOCATIONARBPROC glGetUniformLocationARB;
+extern PFNGLGETACTIVEUNIFORMARBPROC glGetActiveUniformARB;
+extern PFNGLGETUNIFORMFVARBPROC glGetUniformfvARB;
+extern PFNGLGETUNIFORMIVARBPROC glGetUniformivARB;
+extern PFNGLGETSHADERSOURCEARBPROC glGetShaderSourceARB;
+// GL_ARB_vertex_shader
+extern PFNGLBINDATTRIBLOCATIONARBPROC glBindAttribLocationARB;
+extern PFNGLGETACTIVEATTRIBARBPROC glGetActiveAttribARB;
+extern PFNGLGETATTRIBLOCATIONARBPROC glGetAttribLocationARB;
+extern PFNGLGETVERTEXATTRIBFVARBPROC glGetVertexAttribfvARB;
+// GL_EXT_stencil_two_side
+extern PFNGLACTIVESTENCILFACEEXTPROC glActiveStencilFaceEXT;
+// GL_EXT_depth_bounds_test
+extern PFNGLDEPTHBOUNDSEXTPROC glDepthBoundsEXT;
+// GL_EXT_framebuffer_object
+extern PFNGLISRENDERBUFFEREXTPROC glIsRenderbufferEXT;
+extern PFNGLBINDRENDERBUFFEREXTPROC glBindRenderbufferEXT;
+extern PFNGLDELETERENDERBUFFERSEXTPROC glDeleteRenderbuffersEXT;
+extern PFNGLGENRENDERBUFFERSEXTPROC glGenRenderbuffersEXT;
+extern PFNGLRENDERBUFFERSTORAGEEXTPROC glRenderbufferStorageEXT;
+extern PFNGLGETRENDERBUFFERPARAMETERIVEXTPROC glGetRenderbufferParameterivEXT;
+extern PFNGLISFRAMEBUFFEREXTPROC glIsFramebufferEXT;
+extern PFNGLBINDFRAMEBUFFEREXTPROC glBindFramebufferEXT;
+extern PFNGLDELETEFRAMEBUFFERSEXTPROC glDeleteFramebuffersEXT;
+extern PFNGLGENFRAMEBUFFERSEXTPROC glGenFramebuffersEXT;
+extern PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC glCheckFramebufferStatusEXT;
+extern PFNGLFRAMEBUFFERTEXTURE1DEXTPROC glFramebufferTexture1DEXT;
+extern PFNGLFRAMEBUFFERTEXTURE2DEXTPROC glFramebufferTexture2DEXT;
+extern PFNGLFRAMEBUFFERTEXTURE3DEXTPROC glFramebufferTexture3DEXT;
+extern PFNGLFRAMEBUFFERRENDERBUFFEREXTPROC glFramebufferRenderbufferEXT;
+extern PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVEXTPROC glGetFramebufferAttachmentParameterivEXT;
+extern PFNGLGENERATEMIPMAPEXTPROC glGenerateMipmapEXT;
+// GL_ARB_color_buffer_float
+extern PFNGLCLAMPCOLORARBPROC glClampColorARB;
+// OpenGL 2.0 separate stencil
+extern PFNGLSTENCILFUNCSEPARATEPROC glStencilFuncSeparate;
+extern PFNGLSTENCILOPSEPARATEPROC glStencilOpSeparate;
+extern PFNGLSTENCILMASKSEPARATEPROC glStencilMaskSeparate;
+// core blending (OpenGL 1.4 and 2.0)
+extern PFNGLBLENDEQUATIONPROC glBlendEquation;
+extern PFNGLBLENDEQUATIONSEPARATEPROC glBlendEquationSeparate;
+extern PFNGLBLENDFUNCSEPARATEPROC glBlendFuncSeparate;
+extern PFNGLBLENDCOLORPROC glBlendColor;
+// multiple draw buffers (OpenGL 2.0, GL_ATI_draw_buffers)
+extern PFNGLDRAWBUFFERSPROC glDrawBuffers;
+extern PFNGLDRAWBUFFERSATIPROC glDrawBuffersATI;
+// GL_EXT_texture_integer
+extern PFNGLTEXPARAMETERIIVEXTPROC glTexParameterIivEXT;
+extern PFNGLTEXPARAMETERIUIVEXTPROC glTexParameterIuivEXT;
+extern PFNGLGETTEXPARAMETERIIVEXTPROC glGetTexParameterIivEXT;
+extern PFNGLGETTEXPARAMETERIUIVEXTPROC glGetTexParameterIuivEXT;
+extern PFNGLCLEARCOLORIIEXTPROC glClearColorIiEXT;
+extern PFNGLCLEARCOLORIUIEXTPROC glClearColorIuiEXT;
+// GL_EXT_draw_instanced
+extern PFNGLDRAWARRAYSINSTANCEDEXTPROC glDrawArraysInstancedEXT;
+extern PFNGLDRAWELEMENTSINSTANCEDEXTPROC glDrawElementsInstancedEXT;
+// GL_EXT_texture_buffer_object
+extern PFNGLTEXBUFFEREXTPROC glTexBufferEXT;
+// GL_EXT_gpu_shader4
+extern PFNGLBINDFRAGDATALOCATIONEXTPROC glBindFragDataLocationEXT;
+extern PFNGLGETFRAGDATALOCATIONEXTPROC glGetFragDataLocationEXT;
+extern PFNGLUNIFORM1UIEXTPROC glUniform1uiEXT;
+extern PFNGLUNIFORM2UIEXTPROC glUniform2uiEXT;
+extern PFNGLUNIFORM3UIEXTPROC glUniform3uiEXT;
+extern PFNGLUNIFORM4UIEXTPROC glUniform4uiEXT;
+extern PFNGLUNIFORM1UIVEXTPROC glUniform1uivEXT;
+extern PFNGLUNIFORM2UIVEXTPROC glUniform2uivEXT;
+extern PFNGLUNIFORM3UIVEXTPROC glUniform3uivEXT;
+extern PFNGLUNIFORM4UIVEXTPROC glUniform4uivEXT;
+extern PFNGLVERTEXATTRIBI1IEXTPROC glVertexAttribI1iEXT;
+extern PFNGLVERTEXATTRIBI2IEXTPROC glVertexAttribI2iEXT;
+extern PFNGLVERTEXATTRIBI3IEXTPROC glVertexAttribI3iEXT;
+extern PFNGLVERTEXATTRIBI4IEXTPROC glVertexAttribI4iEXT;
+extern PFNGLVERTEXATTRIBI1UIEXTPROC glVertexAttribI1uiEXT;
+extern PFNGLVERTEXATTRIBI2UIEXTPROC glVertexAttribI2uiEXT;
+extern PFNGLVERTEXATTRIBI3UIEXTPROC glVertexAttribI3uiEXT;
+extern PFNGLVERTEXATTRIBI4UIEXTPROC glVertexAttribI4uiEXT;
+extern PFNGLVERTEXATTRIBI1IVEXTPROC glVertexAttribI1ivEXT;
+extern PFNGLVERTEXATTRIBI2IVEXTPROC glVertexAttribI2ivEXT;
+extern PFNGLVERTEXATTRIBI3IVEXTPROC glVertexAttribI3ivEXT;
+extern PFNGLVERTEXATTRIBI4IVEXTPROC glVertexAttribI4ivEXT;
+extern PFNGLVERTEXATTRIBI1UIVEXTPROC glVertexAttribI1uivEXT;
+extern PFNGLVERTEXATTRIBI2UIVEXTPROC glVertexAttribI2uivEXT;
+extern PFNGLVERTEXATTRIBI3UIVEXTPROC glVertexAttribI3uivEXT;
+extern PFNGLVERTEXATTRIBI4UIVEXTPROC glVertexAttribI4uivEXT;
+extern PFNGLVERTEXATTRIBI4BVEXTPROC glVertexAttribI4bvEXT;
+extern PFNGLVERTEXATTRIBI4SVEXTPROC glVertexAttribI4svEXT;
+extern PFNGLVERTEXATTRIBI4UBVEXTPROC glVertexAttribI4ubvEXT;
+extern PFNGLVERTEXATTRIBI4USVEXTPROC glVertexAttribI4usvEXT;
+extern PFNGLVERTEXATTRIBIPOINTEREXTPROC glVertexAttribIPointerEXT;
+extern PFNGLGETVERTEXATTRIBIIVEXTPROC glGetVertexAttribIivEXT;
+extern PFNGLGETVERTEXATTRIBIUIVEXTPROC glGetVertexAttribIuivEXT;
+// GL_EXT_geometry_shader4
+extern PFNGLPROGRAMPARAMETERIEXTPROC glProgramParameteriEXT;
+extern PFNGLFRAMEBUFFERTEXTUREEXTPROC glFramebufferTextureEXT;
+extern PFNGLFRAMEBUFFERTEXTURELAYEREXTPROC glFramebufferTextureLayerEXT;
+extern PFNGLFRAMEBUFFERTEXTUREFACEEXTPROC glFramebufferTextureFaceEXT;
+// GL_EXT_bindable_uniform
+extern PFNGLUNIFORMBUFFEREXTPROC glUniformBufferEXT;
+extern PFNGLGETUNIFORMBUFFERSIZEEXTPROC glGetUniformBufferSizeEXT;
+extern PFNGLGETUNIFORMOFFSETEXTPROC glGetUniformOffsetEXT;
+// OpenGL 2.0 shading language
+extern PFNGLCOMPILESHADERPROC glCompileShader;
+extern PFNGLCREATEPROGRAMPROC glCreateProgram;
+extern PFNGLCREATESHADERPROC glCreateShader;
+extern PFNGLDELETEPROGRAMPROC glDeleteProgram;
+extern PFNGLDELETESHADERPROC glDeleteShader;
+extern PFNGLDETACHSHADERPROC glDetachShader;
+extern PFNGLGETPROGRAMINFOLOGPROC glGetProgramInfoLog;
+extern PFNGLGETSHADERINFOLOGPROC glGetShaderInfoLog;
+extern PFNGLGETSHADERSOURCEPROC glGetShaderSource;
+extern PFNGLLINKPROGRAMPROC glLinkProgram;
+extern PFNGLSHADERSOURCEPROC glShaderSource;
+extern PFNGLUSEPROGRAMPROC glUseProgram;
+extern PFNGLVALIDATEPROGRAMPROC glValidateProgram;
+extern PFNGLGETPROGRAMIVPROC glGetProgramiv;
+extern PFNGLGETSHADERIVPROC glGetShaderiv;
+extern PFNGLATTACHSHADERPROC glAttachShader;
+extern PFNGLGETUNIFORMLOCATIONPROC glGetUniformLocation;
+extern PFNGLGETATTRIBLOCATIONPROC glGetAttribLocation;
+extern PFNGLUNIFORM4FVPROC glUniform4fv;
+extern PFNGLUNIFORM3FVPROC glUniform3fv;
+extern PFNGLUNIFORM2FVPROC glUniform2fv;
+extern PFNGLUNIFORM1FPROC glUniform1f;
+extern PFNGLUNIFORM1IPROC glUniform1i;
+extern PFNGLGETUNIFORMFVPROC glGetUniformfv;
+extern PFNGLVERTEXATTRIB4FVPROC glVertexAttrib4fv;
+extern PFNGLGETVERTEXATTRIBFVPROC glGetVertexAttribfv;
+extern PFNGLUNIFORMMATRIX2FVPROC glUniformMatrix2fv;
+extern PFNGLUNIFORMMATRIX3FVPROC glUniformMatrix3fv;
+extern PFNGLUNIFORMMATRIX4FVPROC glUniformMatrix4fv;
+
+// WGL entry points: looked up only for extensions of the WGL string, so null here.
+typedef const char* (*PFNWGLGETEXTENSIONSSTRINGARBPROC)(HDC hdc);
+typedef HPBUFFERARB (*PFNWGLCREATEPBUFFERARBPROC)(HDC hDC, int iPixelFormat, int iWidth, int iHeight, const int* piAttribList);
+typedef HDC (*PFNWGLGETPBUFFERDCARBPROC)(HPBUFFERARB hPbuffer);
+typedef int (*PFNWGLRELEASEPBUFFERDCARBPROC)(HPBUFFERARB hPbuffer, HDC hDC);
+typedef BOOL (*PFNWGLDESTROYPBUFFERARBPROC)(HPBUFFERARB hPbuffer);
+typedef BOOL (*PFNWGLQUERYPBUFFERARBPROC)(HPBUFFERARB hPbuffer, int iAttribute, int* piValue);
+typedef BOOL (*PFNWGLCHOOSEPIXELFORMATARBPROC)(HDC hdc, const int* piAttribIList, const FLOAT* pfAttribFList, UINT nMaxFormats, int* piFormats, UINT* nNumFormats);
+typedef BOOL (*PFNWGLBINDTEXIMAGEARBPROC)(HPBUFFERARB hPbuffer, int iBuffer);
+typedef BOOL (*PFNWGLRELEASETEXIMAGEARBPROC)(HPBUFFERARB hPbuffer, int iBuffer);
+typedef BOOL (*PFNWGLSETPBUFFERATTRIBARBPROC)(HPBUFFERARB hPbuffer, const int* piAttribList);
+typedef BOOL (*PFNWGLSWAPINTERVALEXTPROC)(int interval);
+typedef int (*PFNWGLGETSWAPINTERVALEXTPROC)(void);
+extern PFNWGLGETEXTENSIONSSTRINGARBPROC wglGetExtensionsStringARB;
+// WGL_ARB_pbuffer
+extern PFNWGLCREATEPBUFFERARBPROC wglCreatePbufferARB;
+extern PFNWGLGETPBUFFERDCARBPROC wglGetPbufferDCARB;
+extern PFNWGLRELEASEPBUFFERDCARBPROC wglReleasePbufferDCARB;
+extern PFNWGLDESTROYPBUFFERARBPROC wglDestroyPbufferARB;
+extern PFNWGLQUERYPBUFFERARBPROC wglQueryPbufferARB;
+// WGL_ARB_pixel_format
+extern PFNWGLCHOOSEPIXELFORMATARBPROC wglChoosePixelFormatARB;
+// WGL_ARB_render_texture
+extern PFNWGLBINDTEXIMAGEARBPROC wglBindTexImageARB;
+extern PFNWGLRELEASETEXIMAGEARBPROC wglReleaseTexImageARB;
+extern PFNWGLSETPBUFFERATTRIBARBPROC wglSetPbufferAttribARB;
+// WGL_EXT_swap_control
+extern PFNWGLSWAPINTERVALEXTPROC wglSwapIntervalEXT;
+extern PFNWGLGETSWAPINTERVALEXTPROC wglGetSwapIntervalEXT;
+
+// GLX counterparts of the WGL table, looked up for extensions of the GLX string.
+typedef GLXPbufferSGIX (*PFNGLXCREATEGLXPBUFFERSGIXPROC)(Display* dpy, GLXFBConfigSGIX config, unsigned int width, unsigned int height, int* attrib_list);
+typedef void (*PFNGLXDESTROYGLXPBUFFERSGIXPROC)(Display* dpy, GLXPbufferSGIX pbuf);
+typedef void (*PFNGLXQUERYGLXPBUFFERSGIXPROC)(Display* dpy, GLXPbufferSGIX pbuf, int attribute, unsigned int* value);
+typedef void (*PFNGLXSELECTEVENTSGIXPROC)(Display* dpy, GLXDrawable drawable, unsigned long mask);
+typedef void (*PFNGLXGETSELECTEDEVENTSGIXPROC)(Display* dpy, GLXDrawable drawable, unsigned long* mask);
+typedef GLXFBConfigSGIX* (*PFNGLXCHOOSEFBCONFIGSGIXPROC)(Display* dpy, int screen, int* attrib_list, int* nelements);
+typedef int (*PFNGLXGETFBCONFIGATTRIBSGIXPROC)(Display* dpy, GLXFBConfigSGIX config, int attribute, int* value);
+typedef void (*PFNGLXSWAPINTERVALEXTPROC)(Display* dpy, GLXDrawable drawable, int interval);
+typedef int (*PFNGLXSWAPINTERVALMESAPROC)(unsigned int interval);
+typedef int (*PFNGLXGETSWAPINTERVALMESAPROC)(void);
+typedef int (*PFNGLXSWAPINTERVALSGIPROC)(int interval);
+// GLX_SGIX_pbuffer
+extern PFNGLXCREATEGLXPBUFFERSGIXPROC glXCreateGLXPbufferSGIX;
+extern PFNGLXDESTROYGLXPBUFFERSGIXPROC glXDestroyGLXPbufferSGIX;
+extern PFNGLXQUERYGLXPBUFFERSGIXPROC glXQueryGLXPbufferSGIX;
+extern PFNGLXSELECTEVENTSGIXPROC glXSelectEventSGIX;
+extern PFNGLXGETSELECTEDEVENTSGIXPROC glXGetSelectedEventSGIX;
+// GLX_SGIX_fbconfig
+extern PFNGLXCHOOSEFBCONFIGSGIXPROC glXChooseFBConfigSGIX;
+extern PFNGLXGETFBCONFIGATTRIBSGIXPROC glXGetFBConfigAttribSGIX;
+// GLX_EXT_swap_control
+extern PFNGLXSWAPINTERVALEXTPROC glXSwapIntervalEXT;
+// GLX_MESA_swap_control
+extern PFNGLXSWAPINTERVALMESAPROC glXSwapIntervalMESA;
+extern PFNGLXGETSWAPINTERVALMESAPROC glXGetSwapIntervalMESA;
+// GLX_SGI_swap_control
+extern PFNGLXSWAPINTERVALSGIPROC glXSwapIntervalSGI;
+
+} // namespace glext
