@@ -1,0 +1,82 @@
+#include "files/ArchiveFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+ArchiveFile::ArchiveFile(const std::string& path) {
+    std::string nativePath = path;
+    std::replace(nativePath.begin(), nativePath.end(), '\\', '/');
+    int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    struct stat info;
+    // A directory opens on Linux but is no archive; treat it as a file that cannot be opened.
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        ::close(descriptor);
+        return;
+    }
+    descriptor_ = descriptor;
+    length_ = static_cast<int64_t>(info.st_size);
+}
+
+ArchiveFile::~ArchiveFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+int64_t ArchiveFile::readAt(int64_t offset, void* destination, size_t count) const {
+    if (descriptor_ < 0 || offset < 0) return -1;
+    auto* out = static_cast<uint8_t*>(destination);
+    size_t done = 0;
+    while (done < count) {
+        ssize_t got = ::pread(descriptor_, out + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<int64_t>(done);
+}
+
+ArchiveStream::ArchiveStream(const ArchiveFile& file, int64_t start)
+    : file_(file), position_(start), buffer_(new uint8_t[kBufferSize]) {}
+
+int64_t ArchiveStream::read(void* destination, size_t count) {
+    auto* out = static_cast<uint8_t*>(destination);
+    size_t done = 0;
+    while (done < count) {
+        int64_t bufferEnd = bufferStart_ + static_cast<int64_t>(bufferFill_);
+        if (position_ >= bufferStart_ && position_ < bufferEnd) {
+            size_t offset = static_cast<size_t>(position_ - bufferStart_);
+            size_t take = std::min(count - done, bufferFill_ - offset);
+            std::memcpy(out + done, buffer_.get() + offset, take);
+            done += take;
+            position_ += static_cast<int64_t>(take);
+            continue;
+        }
+        // Large requests bypass the buffer.
+        if (count - done >= kBufferSize) {
+            int64_t got = file_.readAt(position_, out + done, count - done);
+            if (got < 0) return -1;
+            done += static_cast<size_t>(got);
+            position_ += got;
+            break;
+        }
+        int64_t got = file_.readAt(position_, buffer_.get(), kBufferSize);
+        if (got < 0) return -1;
+        bufferStart_ = position_;
+        bufferFill_ = static_cast<size_t>(got);
+        if (got == 0) break;
+    }
+    return static_cast<int64_t>(done);
+}
+
+void ArchiveStream::skip(uint64_t count) {
+    // Positions past the end are allowed, as a forward seek is; later reads then come back short.
+    position_ += static_cast<int64_t>(std::min<uint64_t>(count, INT64_MAX - position_));
+}

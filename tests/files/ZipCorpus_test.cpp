@@ -1,0 +1,96 @@
+// Third-party ZIP archives of odd kinds: what a zlib-only reader serves and what it refuses.
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "files/FileData.h"
+#include "files/ZipFileSystem.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+std::string corpusZip(const std::string& name) {
+    return testsupport::corpusDir() + "/zip/sharpcompress/" + name;
+}
+
+std::unique_ptr<ZipFileSystem> openQuietly(const std::string& path) {
+    testing::internal::CaptureStdout();
+    auto zip = std::make_unique<ZipFileSystem>(path);
+    testing::internal::GetCapturedStdout();
+    return zip;
+}
+
+uint32_t crcOf(const FileData& data) {
+    return uint32_t(crc32(0, data.getCurrentPtr(), uInt(data.getLength())));
+}
+
+struct CorpusCase {
+    const char* archive;
+    const char* member;
+    bool served;
+    int32_t size;
+    uint32_t crc;
+};
+
+TEST(ZipCorpus, MembersServedOrRefused) {
+    SKIP_WITHOUT_CORPUS();
+    const CorpusCase cases[] = {
+        {"Zip.deflate.zip", "jpg/test.jpg", true, 40372, 0x088814e3},
+        {"Zip.deflate.zip", "EXE\\TEST.EXE", true, 45056, 0xcfb109c8},
+        {"Zip.none.zip", "jpg/test.jpg", true, 40372, 0x088814e3},
+        {"Zip.deflate.dd.zip", "jpg/test.jpg", true, 40372, 0x088814e3},
+        {"Zip.deflate.dd-.zip", "exe/test.exe", true, 45056, 0xcfb109c8},
+        {"Zip.none.datadescriptors.zip", "first.txt", true, 199, 0x03f00687},
+        {"Zip.none.datadescriptors.zip", "second.txt", true, 197, 0xd55fc7eb},
+        {"Zip.LongComment.zip", "A Text File.txt", true, 0, 0},
+        {"Zip.EntryComment.zip", "test.txt", true, 15, 0xd296755a},
+        {"Zip.Evil.zip", "good.txt", true, 19, 0xf34f6f0f},
+        // Its name holds '\\', which a request can never spell.
+        {"Zip.Evil.zip", "../../../../../../../../../../../../../../../../../../../../../../../../../../../../../../../../../../../../../../../Temp/evil.txt", false, 0, 0},
+        {"Zip.deflate64.zip", "jpg/test.jpg", false, 0, 0},
+        {"Zip.bzip2.zip", "jpg/test.jpg", false, 0, 0},
+        {"Zip.lzma.zip", "jpg/test.jpg", false, 0, 0},
+        {"Zip.deflate.pkware.zip", "Folder/File.txt", false, 0, 0},
+        {"Zip.none.encrypted.zip", "first.txt", false, 0, 0},
+        {"Zip.badlocalextra.zip", "first.txt", false, 0, 0},
+        // ZIP64 records carry 0xFFFFFFFF sizes, beyond what a member may hold.
+        {"Zip.zip64.zip", "jpg/test.jpg", false, 0, 0},
+        {"Zip.zip64.compressedonly.zip", "test/test.txt", false, 0, 0},
+    };
+    for (const CorpusCase& c : cases) {
+        std::unique_ptr<ZipFileSystem> zip = openQuietly(corpusZip(c.archive));
+        ASSERT_TRUE(zip->isOk()) << c.archive;
+        EXPECT_FALSE(zip->getEntries().empty()) << c.archive;
+        std::unique_ptr<FileData> data(zip->getFile(c.member));
+        ASSERT_EQ(data != nullptr, c.served) << c.archive << ": " << c.member;
+        if (!data) continue;
+        EXPECT_EQ(data->getLength(), c.size) << c.archive;
+        EXPECT_EQ(crcOf(*data), c.crc) << c.archive;
+    }
+}
+
+TEST(ZipCorpus, EveryMemberOfEveryArchiveReadsOrFailsCleanly) {
+    SKIP_WITHOUT_CORPUS();
+    const char* archives[] = {"Zip.deflate.zip", "Zip.none.zip", "Zip.deflate.dd.zip", "Zip.deflate.dd-.zip",
+                              "Zip.none.datadescriptors.zip", "Zip.LongComment.zip", "Zip.EntryComment.zip",
+                              "Zip.zip64.zip", "Zip.zip64.compressedonly.zip", "Zip.deflate64.zip",
+                              "Zip.bzip2.zip", "Zip.lzma.zip", "Zip.deflate.pkware.zip",
+                              "Zip.none.encrypted.zip", "Zip.UnicodePathExtra.zip", "Zip.badlocalextra.zip",
+                              "Zip.Evil.zip"};
+    for (const char* archive : archives) {
+        std::unique_ptr<ZipFileSystem> zip = openQuietly(corpusZip(archive));
+        ASSERT_TRUE(zip->isOk()) << archive;
+        for (const ZipEntry& entry : zip->getEntries()) {
+            std::unique_ptr<FileData> data(zip->getFile(entry.name));
+            // A member that is served has the size and CRC its directory record gives.
+            if (!data) continue;
+            EXPECT_EQ(uint32_t(data->getLength()), entry.header.uncompressedSize) << archive << ": " << entry.name;
+            EXPECT_EQ(crcOf(*data), entry.header.crc32) << archive << ": " << entry.name;
+        }
+    }
+}
+
+} // namespace
