@@ -55,10 +55,8 @@ TEST(ZipCorpus, MembersServedOrRefused) {
         {"Zip.lzma.zip", "jpg/test.jpg", false, 0, 0},
         {"Zip.deflate.pkware.zip", "Folder/File.txt", false, 0, 0},
         {"Zip.none.encrypted.zip", "first.txt", false, 0, 0},
-        {"Zip.badlocalextra.zip", "first.txt", false, 0, 0},
-        // ZIP64 records carry 0xFFFFFFFF sizes, beyond what a member may hold.
-        {"Zip.zip64.zip", "jpg/test.jpg", false, 0, 0},
-        {"Zip.zip64.compressedonly.zip", "test/test.txt", false, 0, 0},
+        // The local extra field is stepped over by its length; its inner blocks are not read.
+        {"Zip.badlocalextra.zip", "first.txt", true, 199, 0x03f00687},
     };
     for (const CorpusCase& c : cases) {
         std::unique_ptr<ZipFileSystem> zip = openQuietly(corpusZip(c.archive));
@@ -82,7 +80,10 @@ TEST(ZipCorpus, EveryMemberOfEveryArchiveReadsOrFailsCleanly) {
                               "Zip.Evil.zip"};
     for (const char* archive : archives) {
         std::unique_ptr<ZipFileSystem> zip = openQuietly(corpusZip(archive));
-        ASSERT_TRUE(zip->isOk()) << archive;
+        // ZIP64 archives fail: the directory offset 0xFFFFFFFF cannot be reached, or the walk
+        // meets the ZIP64 end record, a foreign signature.
+        bool zip64 = std::string(archive).find("zip64") != std::string::npos;
+        ASSERT_EQ(zip->isOk(), !zip64) << archive;
         for (const ZipEntry& entry : zip->getEntries()) {
             std::unique_ptr<FileData> data(zip->getFile(entry.name));
             // A member that is served has the size and CRC its directory record gives.
