@@ -1,0 +1,96 @@
+// The glreport tool, run as its own process on the same display as this test.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "glext/EntryPointTable.h"
+#include "glext/GlExtensions.h"
+
+namespace {
+
+struct ToolRun {
+    std::string output;
+    int status = -1;
+};
+
+ToolRun runGlreport(const std::string& arguments) {
+    ToolRun run;
+    FILE* pipe = popen((std::string(GLREPORT_PATH) + " " + arguments).c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        run.output.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ownReport() {
+    ::testing::internal::CaptureStdout();
+    printGlInfo();
+    std::fflush(stdout);
+    return ::testing::internal::GetCapturedStdout();
+}
+
+// "  NAME   N of M" lines of the group listing.
+std::map<std::string, std::pair<std::size_t, std::size_t>> groupCounts(const std::string& text) {
+    std::map<std::string, std::pair<std::size_t, std::size_t>> counts;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t of = line.rfind(" of ");
+        if (line.compare(0, 2, "  ") != 0 || of == std::string::npos) continue;
+        const std::size_t numberStart = line.rfind(' ', of - 1) + 1;
+        std::string name = line.substr(2, numberStart - 2);
+        name.erase(name.find_last_not_of(' ') + 1);
+        counts[name] = {std::stoul(line.substr(numberStart, of - numberStart)),
+                        std::stoul(line.substr(of + 4))};
+    }
+    return counts;
+}
+
+TEST(Glreport, PrintsTheDriverReport) {
+    const ToolRun run = runGlreport("");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, ownReport());
+}
+
+TEST(Glreport, ListsTheEntryPointGroupsFound) {
+    const ToolRun run = runGlreport("--extensions");
+    EXPECT_EQ(run.status, 0);
+    const std::string report = ownReport();
+    ASSERT_EQ(run.output.compare(0, report.size(), report), 0) << run.output;
+    const auto counts = groupCounts(run.output.substr(report.size()));
+
+    loadGlEntryPoints();
+    const glext::EntryPointGroup* (*tables[])(std::size_t*) = {
+        glext::glEntryPointGroups, glext::wglEntryPointRows, glext::glxEntryPointRows};
+    std::size_t listed = 0;
+    for (auto table : tables) {
+        std::size_t count = 0;
+        const glext::EntryPointGroup* groups = table(&count);
+        for (std::size_t i = 0; i < count; ++i, ++listed) {
+            const auto found = counts.find(groups[i].name);
+            ASSERT_NE(found, counts.end()) << groups[i].name;
+            EXPECT_EQ(found->second.first, glext::loadedEntryPoints(groups[i])) << groups[i].name;
+            EXPECT_EQ(found->second.second, groups[i].count) << groups[i].name;
+        }
+    }
+    EXPECT_EQ(counts.size(), listed);
+    EXPECT_EQ(counts.at("GL_ARB_multitexture"), std::make_pair(std::size_t{10}, std::size_t{10}));
+}
+
+TEST(Glreport, RefusesUnknownArguments) {
+    const ToolRun run = runGlreport("--bogus 2>&1");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "usage: glreport [--extensions]\n");
+}
+
+} // namespace
