@@ -1,8 +1,192 @@
 #include "loaders/DdsLoader.h"
 
-Texture* DdsLoader::load(FileData*) { return nullptr; }
+#include <algorithm>
+#include <memory>
 
-bool DdsLoader::loadCubeMap(FileData*, Texture* faces[6]) {
-    for (int i = 0; i < 6; ++i) faces[i] = nullptr;
-    return false;
+#include "files/FileData.h"
+#include "loaders/DdsHeader.h"
+#include "loaders/DdsPixelReader.h"
+#include "texture/ImageLimits.h"
+#include "texture/Texture.h"
+
+using namespace dds;
+
+namespace {
+
+enum class Reader { None, Uncompressed, Compressed };
+
+bool singleChannelReader(const DdsHeader& header, PixelLayout& layout) {
+    const PixelKind colour = (header.pixelFormatFlags & kPixelFlagLuminance) != 0
+                                 ? PixelKind::Luminance
+                                 : PixelKind::SingleChannel;
+    if (header.redMask == 0xFF) layout = singleChannelLayout(colour, 0);
+    else if (header.greenMask == 0xFF) layout = singleChannelLayout(colour, 1);
+    else if (header.blueMask == 0xFF) layout = singleChannelLayout(colour, 2);
+    else if (header.alphaMask == 0xFF) layout = singleChannelLayout(PixelKind::Alpha, 0);
+    else return false;
+    return true;
+}
+
+// The bit-count tests come before the FourCC flag is looked at, as the format's old readers
+// did: a file with a bit count of 8 or 16 takes those readers even when the flag is set.
+Reader chooseReader(const DdsHeader& header, PixelLayout& layout) {
+    const uint32_t bits = header.rgbBitCount;
+    if (header.hasAlphaPixels()) {
+        if (header.hasFourCC()) return Reader::Compressed;
+        if (bits == 32) return byteOrderLayout(header, 4, 4, layout) ? Reader::Uncompressed : Reader::None;
+        if (bits == 16) {
+            layout = masked16Layout(header, 4);
+            return Reader::Uncompressed;
+        }
+        return Reader::None;
+    }
+    if (bits == 24) {
+        if (header.hasFourCC()) return Reader::Compressed;
+        return byteOrderLayout(header, 3, 3, layout) ? Reader::Uncompressed : Reader::None;
+    }
+    if (bits == 8) {
+        if (singleChannelReader(header, layout)) return Reader::Uncompressed;
+        return header.hasFourCC() ? Reader::Compressed : Reader::None;
+    }
+    if (bits == 16) {
+        layout = masked16Layout(header, 3);
+        return Reader::Uncompressed;
+    }
+    if (header.hasFourCC()) return Reader::Compressed;
+    // 32 bits without alpha: blue, green, red and an unused byte.
+    if (bits == 32) return byteOrderLayout(header, 4, 3, layout) ? Reader::Uncompressed : Reader::None;
+    return Reader::None;
+}
+
+uint64_t availableBytes(const FileData& file) {
+    return uint64_t(file.getLength() - file.getPosition());
+}
+
+// The upload reads every level: the buffer holds them all even when the header's size says
+// less. What the file does not hold of the smaller levels stays zero.
+std::unique_ptr<CompressedTexture> makeCompressed(const DdsHeader& header,
+                                                  const CompressedFormat& format,
+                                                  int32_t components, uint64_t bufferBytes) {
+    if (bufferBytes > kMaxImageBytes) return nullptr;
+    auto image = std::make_unique<CompressedTexture>(
+        int32_t(header.width), int32_t(header.height), components, glFormatFor(format, header),
+        int32_t(usableLevelCount(header)), int32_t(bufferBytes));
+    if (image->getData() == nullptr) return nullptr;
+    return image;
+}
+
+Texture* readCompressedImage(FileData& file, const DdsHeader& header) {
+    const CompressedFormat* format = findCompressedFormat(header.fourCC);
+    if (format == nullptr) return nullptr;
+    const uint32_t blockBytes = uint32_t(format->blockBytes);
+    const uint64_t topBytes = compressedLevelBytes(header.width, header.height, blockBytes);
+    const uint64_t available = availableBytes(file);
+    if (available < topBytes) return nullptr;
+
+    uint64_t declared = topBytes;
+    if (header.pitchOrLinearSize != 0) {
+        // The header's size is that of the top level; a chain is taken as at most twice it
+        // (DXT1) or four times it (DXT3, DXT5).
+        const uint64_t factor = header.mipMapCount >= 2 ? (blockBytes == 8 ? 2 : 4) : 1;
+        declared = uint64_t(header.pitchOrLinearSize) * factor;
+    }
+    const uint32_t levels = std::max<uint32_t>(usableLevelCount(header), 1);
+    const uint64_t levelsBytes =
+        compressedChainBytes(header.width, header.height, levels, blockBytes);
+    // Declared bytes beyond the end of the file are not there to read: no buffer for them.
+    const uint64_t bufferBytes = std::max(levelsBytes, std::min(declared, available));
+    auto image = makeCompressed(header, *format, blockBytes == 8 ? 3 : 4, bufferBytes);
+    if (!image) return nullptr;
+    file.getBytes(image->getData(), int32_t(std::min(bufferBytes, available)));
+    return image.release();
+}
+
+int countFaces(const DdsHeader& header) {
+    int faces = 0;
+    for (uint32_t bit : kCubeFaceBits)
+        if ((header.caps2 & bit) != 0) ++faces;
+    return faces;
+}
+
+// Every stored face must hold its whole top level; checked before any face is made.
+bool facesPresent(const FileData& file, const DdsHeader& header, uint64_t faceStride,
+                  uint64_t topBytes) {
+    const int faces = countFaces(header);
+    if (faces == 0) return true;
+    const uint64_t lastFaceEnd = uint64_t(kDataOffset) + uint64_t(faces - 1) * faceStride + topBytes;
+    return lastFaceEnd <= uint64_t(file.getLength());
+}
+
+bool readUncompressedFaces(FileData& file, const DdsHeader& header,
+                           std::unique_ptr<Texture> (&made)[6]) {
+    PixelLayout layout;
+    const bool alpha = header.hasAlphaPixels();
+    if (alpha ? header.rgbBitCount != 32 : header.rgbBitCount != 24) return false;
+    if (!byteOrderLayout(header, alpha ? 4 : 3, alpha ? 4 : 3, layout)) return false;
+    const RowGeometry geometry = rowGeometry(header, layout.bytesPerPixel);
+    if (!facesPresent(file, header, geometry.imageBytes, geometry.topBytes)) return false;
+    for (int slot = 0; slot < 6; ++slot) {
+        if ((header.caps2 & kCubeFaceBits[slot]) == 0) continue;
+        made[slot].reset(readUncompressedImage(file, header, layout));
+        if (!made[slot]) return false;
+    }
+    return true;
+}
+
+bool readCompressedFaces(FileData& file, const DdsHeader& header,
+                         std::unique_ptr<Texture> (&made)[6]) {
+    const CompressedFormat* format = findCompressedFormat(header.fourCC);
+    if (format == nullptr) return false;
+    const uint32_t blockBytes = uint32_t(format->blockBytes);
+    const uint32_t levels = std::max<uint32_t>(usableLevelCount(header), 1);
+    const uint64_t topBytes = compressedLevelBytes(header.width, header.height, blockBytes);
+    const uint64_t levelsBytes =
+        compressedChainBytes(header.width, header.height, levels, blockBytes);
+    // The header's size stands for the top level; a smaller one cannot be, the blocks decide.
+    const uint64_t declaredTop = header.pitchOrLinearSize != 0 ? header.pitchOrLinearSize : topBytes;
+    const uint64_t faceBytes = std::max(declaredTop + (levelsBytes - topBytes), levelsBytes);
+    if (!facesPresent(file, header, faceBytes, topBytes)) return false;
+
+    const int32_t components = (blockBytes == 16 || header.hasAlphaPixels()) ? 4 : 3;
+    for (int slot = 0; slot < 6; ++slot) {
+        if ((header.caps2 & kCubeFaceBits[slot]) == 0) continue;
+        const uint64_t readBytes = std::min(faceBytes, availableBytes(file));
+        auto image = makeCompressed(header, *format, components, std::max(levelsBytes, readBytes));
+        if (!image) return false;
+        file.getBytes(image->getData(), int32_t(readBytes));
+        made[slot] = std::move(image);
+    }
+    return true;
+}
+
+} // namespace
+
+Texture* DdsLoader::load(FileData* data) {
+    if (data == nullptr) return nullptr;
+    DdsHeader header;
+    if (!readDdsHeader(*data, header)) return nullptr;
+    PixelLayout layout;
+    switch (chooseReader(header, layout)) {
+    case Reader::Uncompressed: return readUncompressedImage(*data, header, layout);
+    case Reader::Compressed: return readCompressedImage(*data, header);
+    case Reader::None: break;
+    }
+    return nullptr;
+}
+
+bool DdsLoader::loadCubeMap(FileData* data, Texture* faces[6]) {
+    if (data == nullptr || faces == nullptr) return false;
+    DdsHeader header;
+    if (!readDdsHeader(*data, header)) return false;
+    const uint32_t requiredCaps = kCapsComplex | kCapsTexture;
+    if ((header.flags & kHeaderFlagCaps) == 0 || (header.caps & requiredCaps) != requiredCaps ||
+        (header.caps2 & kCaps2CubeMap) == 0)
+        return false;
+
+    std::unique_ptr<Texture> made[6];
+    const bool ok = header.hasFourCC() ? readCompressedFaces(*data, header, made)
+                                       : readUncompressedFaces(*data, header, made);
+    if (!ok) return false;
+    for (int slot = 0; slot < 6; ++slot) faces[slot] = made[slot].release();
+    return true;
 }

@@ -1,11 +1,16 @@
 #pragma once
-// Placeholder until the DDS decoder lands: refuses every file.
+// DirectDraw Surface files: DXT1/3/5 blocks with all their levels, a few uncompressed layouts,
+// and cube maps.
 
 #include "texture/TextureLoader.h"
 
 class DdsLoader : public TextureLoader {
 public:
+    ~DdsLoader() override {}
+    // A CompressedTexture for DXT data, a Texture for the uncompressed layouts, else null.
+    // Image row 0 is the first stored row (the top of the picture).
     Texture* load(FileData* data) override;
-    // Six faces +X, -X, +Y, -Y, +Z, -Z (null where the file lacks one); false on failure.
+    // Six faces +X, -X, +Y, -Y, +Z, -Z, each a new image or null where the file lacks that face.
+    // False (the slots left as they were) when the file is not a cube map it can read.
     bool loadCubeMap(FileData* data, Texture* faces[6]);
 };
