@@ -65,13 +65,18 @@ CompressedTexture::CompressedTexture(int32_t w, int32_t h, int32_t n, int32_t fm
     format = fmt;
     numLevels = levels;
     compressed = true;
-    if (dataSize >= 0 && static_cast<uint64_t>(dataSize) <= kMaxImageBytes)
+    if (dataSize >= 0 && static_cast<uint64_t>(dataSize) <= kMaxImageBytes) {
         data = static_cast<uint8_t*>(std::calloc(dataSize > 0 ? dataSize : 1, 1));
+        if (data != nullptr) this->dataSize = dataSize;
+    }
 }
 
 CompressedTexture::~CompressedTexture() = default;
 
 int32_t compressedLevelSize(int32_t format, int32_t w, int32_t h) {
-    const int32_t blockSize = (format == 0x83F0 || format == 0x83F1) ? 8 : 16;
-    return ((w + 3) / 4) * ((h + 3) / 4) * blockSize;
+    if (w < 0 || h < 0) return -1;
+    const int64_t blockSize = (format == 0x83F0 || format == 0x83F1) ? 8 : 16;
+    // 64-bit: a 65535 x 65535 DXT5 level is 4 GiB.
+    const int64_t size = ((int64_t(w) + 3) / 4) * ((int64_t(h) + 3) / 4) * blockSize;
+    return size > INT32_MAX ? -1 : static_cast<int32_t>(size);
 }

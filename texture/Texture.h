@@ -13,7 +13,8 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Specifies the image into the texture object bound to target; true (callers ignore it).
+    // Specifies the image into the texture object bound to target (with a GLU-built chain when
+    // mipmap); true, or false without a GL call when there are no pixels.
     virtual bool upload(uint32_t target, bool mipmap);
 
     uint8_t* getData() const { return data; }
@@ -45,8 +46,15 @@ public:
                       int32_t numLevels, int32_t dataSize);
     ~CompressedTexture() override;
 
+    // Specifies numLevels levels (with mipmap; level 0 only without); false, with no GL call,
+    // when the driver has no compressed entry point or the buffer does not hold those levels.
     bool upload(uint32_t target, bool mipmap) override;
+
+private:
+    // Bytes allocated in data: an upload never reads past them.
+    int32_t dataSize = 0;
 };
 
-// Bytes of one level of w x h pixels in 4x4 blocks of the given compressed format.
+// Bytes of one level of w x h pixels in 4x4 blocks of the given compressed format (8-byte blocks
+// for the two DXT1 formats, 16 otherwise); -1 for a negative dimension or a size beyond 32 bits.
 int32_t compressedLevelSize(int32_t format, int32_t w, int32_t h);

@@ -1,0 +1,94 @@
+// How images specify themselves into a bound GL texture target.
+#include "texture/Texture.h"
+
+#include <algorithm>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "glext/GlExtensions.h"
+
+namespace {
+
+constexpr GLenum kGenerateMipmap = 0x8191;
+constexpr GLenum kCubeMapPositiveX = 0x8515;
+constexpr GLenum kCubeMapNegativeZ = 0x851A;
+// No driver has more mip levels than this; a larger stored count is a broken file.
+constexpr int32_t kMaxMipLevels = 32;
+
+// The bare count 1 would mean GL_LUMINANCE, which takes its value from the red channel of the
+// GL_ALPHA pixels and so turns every texel black and opaque.
+GLint internalFormatFor(int32_t numComponents) {
+    return numComponents == 1 ? GL_ALPHA : numComponents;
+}
+
+bool isCubeMapFace(GLenum target) {
+    return target >= kCubeMapPositiveX && target <= kCubeMapNegativeZ;
+}
+
+// Rows are packed without padding: GL and GLU must not read past the buffer whatever unpack
+// alignment the caller left. The caller's alignment is restored afterwards.
+class TightUnpackAlignment {
+public:
+    TightUnpackAlignment() {
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &saved);
+        if (saved != 1) glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    ~TightUnpackAlignment() {
+        if (saved != 1) glPixelStorei(GL_UNPACK_ALIGNMENT, saved);
+    }
+    TightUnpackAlignment(const TightUnpackAlignment&) = delete;
+    TightUnpackAlignment& operator=(const TightUnpackAlignment&) = delete;
+
+private:
+    GLint saved = 1;
+};
+
+} // namespace
+
+bool Texture::upload(uint32_t target, bool mipmap) {
+    if (data == nullptr) return false;
+    TightUnpackAlignment alignment;
+    const GLint internalFormat = internalFormatFor(numComponents);
+    if (target == GL_TEXTURE_1D) {
+        if (mipmap)
+            gluBuild1DMipmaps(target, internalFormat, width, format, GL_UNSIGNED_BYTE, data);
+        else
+            glTexImage1D(target, 0, internalFormat, width, 0, format, GL_UNSIGNED_BYTE, data);
+    } else {
+        if (mipmap)
+            gluBuild2DMipmaps(target, internalFormat, width, height, format, GL_UNSIGNED_BYTE, data);
+        else
+            glTexImage2D(target, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE,
+                         data);
+    }
+    return true;
+}
+
+bool CompressedTexture::upload(uint32_t target, bool mipmap) {
+    if (glCompressedTexImage2DARB == nullptr || data == nullptr) return false;
+    if (width < 0 || height < 0) return false;
+    const int32_t count = mipmap ? std::min(std::max(numLevels, 1), kMaxMipLevels) : 1;
+
+    // Every level that is specified must lie inside the buffer; check them all before any call.
+    int32_t sizes[kMaxMipLevels];
+    int64_t total = 0;
+    for (int32_t level = 0, w = width, h = height; level < count; ++level, w /= 2, h /= 2) {
+        sizes[level] = compressedLevelSize(format, std::max(w, 1), std::max(h, 1));
+        if (sizes[level] < 0) return false;
+        total += sizes[level];
+        if (total > dataSize) return false;
+    }
+
+    // GL takes no texture parameter on a face target; the cube makers ask for the chain on
+    // the cube map itself.
+    if (mipmap && numLevels < 1 && !isCubeMapFace(target))
+        glTexParameteri(target, kGenerateMipmap, 1);
+    int64_t offset = 0;
+    for (int32_t level = 0, w = width, h = height; level < count; ++level, w /= 2, h /= 2) {
+        glCompressedTexImage2DARB(target, level, static_cast<GLenum>(format), std::max(w, 1),
+                                  std::max(h, 1), 0, sizes[level], data + offset);
+        offset += sizes[level];
+    }
+    return true;
+}
