@@ -9,7 +9,8 @@
 #include "loaders/PngLoader.h"
 #include "loaders/TgaLoader.h"
 
-std::map<std::string, TextureLoader*> loaderTable;
+// Never destroyed, so the loaders stay reachable until the process ends: they are never deleted.
+std::map<std::string, TextureLoader*>& loaderTable = *new std::map<std::string, TextureLoader*>;
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 // Extension (lower case, without the dot) -> loader. Entries are only ever added; the table
 // holds its loaders until the process ends.
-extern std::map<std::string, TextureLoader*> loaderTable;
+extern std::map<std::string, TextureLoader*>& loaderTable;
 
 // Extensions of this many characters or more are refused.
 constexpr size_t kMaxExtensionLength = 128;
