@@ -13,8 +13,8 @@ int EdgeLookup::find(const Edge* edges, int lo, int hi) const {
     return -1;
 }
 
-void EdgeLookup::add(int lo, int edge) {
-    if (static_cast<int>(nextInBucket.size()) <= edge) nextInBucket.resize(edge + 1, -1);
-    nextInBucket[edge] = firstInBucket[lo];
+void EdgeLookup::add(int lo) {
+    const int edge = static_cast<int>(nextInBucket.size());
+    nextInBucket.push_back(firstInBucket[lo]);
     firstInBucket[lo] = edge;
 }

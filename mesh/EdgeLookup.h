@@ -14,8 +14,9 @@ public:
 
     // Index into edges of the recorded edge (lo, hi), or -1 when it is not there yet.
     int find(const Edge* edges, int lo, int hi) const;
-    // Records that edges[edge] is the edge (lo, hi); lo must lie in [0, numVertices).
-    void add(int lo, int edge);
+    // Records the next edge of the list, edges[number of edges added so far], whose smaller
+    // vertex is lo; lo must lie in [0, numVertices).
+    void add(int lo);
 
 private:
     std::vector<int> firstInBucket; // per smaller vertex: the latest edge, or -1
