@@ -47,7 +47,8 @@ bool offers(const Requirement& need, const char* extensions, GlVersion version) 
         return true;
     }
     if (need.major == 0) return false;
-    return version.major > need.major || (version.major == need.major && version.minor >= need.minor);
+    if (version.major != need.major) return version.major > need.major;
+    return version.minor >= need.minor;
 }
 
 // NOTE: glXGetProcAddressARB answers for any name, so a pointer is kept only when offered.
@@ -103,7 +104,9 @@ void loadGlEntryPoints() {
             glext::parseVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         std::size_t count = 0;
         const glext::EntryPointGroup* groups = glext::glEntryPointGroups(&count);
-        for (std::size_t i = 0; i < count; ++i) glext::lookUpOffered(groups[i], extensions, version);
+        for (std::size_t i = 0; i < count; ++i) {
+            glext::lookUpOffered(groups[i], extensions, version);
+        }
         initWglExtensions();
     }
     entryPointsLoaded = true;

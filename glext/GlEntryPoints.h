@@ -281,12 +281,15 @@ extern PFNGLUNIFORMMATRIX4FVPROC glUniformMatrix4fv;
 
 // WGL entry points: looked up only for extensions of the WGL string, so null here.
 typedef const char* (*PFNWGLGETEXTENSIONSSTRINGARBPROC)(HDC hdc);
-typedef HPBUFFERARB (*PFNWGLCREATEPBUFFERARBPROC)(HDC hDC, int iPixelFormat, int iWidth, int iHeight, const int* piAttribList);
+typedef HPBUFFERARB (*PFNWGLCREATEPBUFFERARBPROC)(
+    HDC hDC, int iPixelFormat, int iWidth, int iHeight, const int* piAttribList);
 typedef HDC (*PFNWGLGETPBUFFERDCARBPROC)(HPBUFFERARB hPbuffer);
 typedef int (*PFNWGLRELEASEPBUFFERDCARBPROC)(HPBUFFERARB hPbuffer, HDC hDC);
 typedef BOOL (*PFNWGLDESTROYPBUFFERARBPROC)(HPBUFFERARB hPbuffer);
 typedef BOOL (*PFNWGLQUERYPBUFFERARBPROC)(HPBUFFERARB hPbuffer, int iAttribute, int* piValue);
-typedef BOOL (*PFNWGLCHOOSEPIXELFORMATARBPROC)(HDC hdc, const int* piAttribIList, const FLOAT* pfAttribFList, UINT nMaxFormats, int* piFormats, UINT* nNumFormats);
+typedef BOOL (*PFNWGLCHOOSEPIXELFORMATARBPROC)(
+    HDC hdc, const int* piAttribIList, const FLOAT* pfAttribFList, UINT nMaxFormats,
+    int* piFormats, UINT* nNumFormats);
 typedef BOOL (*PFNWGLBINDTEXIMAGEARBPROC)(HPBUFFERARB hPbuffer, int iBuffer);
 typedef BOOL (*PFNWGLRELEASETEXIMAGEARBPROC)(HPBUFFERARB hPbuffer, int iBuffer);
 typedef BOOL (*PFNWGLSETPBUFFERATTRIBARBPROC)(HPBUFFERARB hPbuffer, const int* piAttribList);
@@ -310,13 +313,19 @@ extern PFNWGLSWAPINTERVALEXTPROC wglSwapIntervalEXT;
 extern PFNWGLGETSWAPINTERVALEXTPROC wglGetSwapIntervalEXT;
 
 // GLX counterparts of the WGL table, looked up for extensions of the GLX string.
-typedef GLXPbufferSGIX (*PFNGLXCREATEGLXPBUFFERSGIXPROC)(Display* dpy, GLXFBConfigSGIX config, unsigned int width, unsigned int height, int* attrib_list);
+typedef GLXPbufferSGIX (*PFNGLXCREATEGLXPBUFFERSGIXPROC)(
+    Display* dpy, GLXFBConfigSGIX config, unsigned int width, unsigned int height,
+    int* attrib_list);
 typedef void (*PFNGLXDESTROYGLXPBUFFERSGIXPROC)(Display* dpy, GLXPbufferSGIX pbuf);
-typedef void (*PFNGLXQUERYGLXPBUFFERSGIXPROC)(Display* dpy, GLXPbufferSGIX pbuf, int attribute, unsigned int* value);
+typedef void (*PFNGLXQUERYGLXPBUFFERSGIXPROC)(
+    Display* dpy, GLXPbufferSGIX pbuf, int attribute, unsigned int* value);
 typedef void (*PFNGLXSELECTEVENTSGIXPROC)(Display* dpy, GLXDrawable drawable, unsigned long mask);
-typedef void (*PFNGLXGETSELECTEDEVENTSGIXPROC)(Display* dpy, GLXDrawable drawable, unsigned long* mask);
-typedef GLXFBConfigSGIX* (*PFNGLXCHOOSEFBCONFIGSGIXPROC)(Display* dpy, int screen, int* attrib_list, int* nelements);
-typedef int (*PFNGLXGETFBCONFIGATTRIBSGIXPROC)(Display* dpy, GLXFBConfigSGIX config, int attribute, int* value);
+typedef void (*PFNGLXGETSELECTEDEVENTSGIXPROC)(
+    Display* dpy, GLXDrawable drawable, unsigned long* mask);
+typedef GLXFBConfigSGIX* (*PFNGLXCHOOSEFBCONFIGSGIXPROC)(
+    Display* dpy, int screen, int* attrib_list, int* nelements);
+typedef int (*PFNGLXGETFBCONFIGATTRIBSGIXPROC)(
+    Display* dpy, GLXFBConfigSGIX config, int attribute, int* value);
 typedef void (*PFNGLXSWAPINTERVALEXTPROC)(Display* dpy, GLXDrawable drawable, int interval);
 typedef int (*PFNGLXSWAPINTERVALMESAPROC)(unsigned int interval);
 typedef int (*PFNGLXGETSWAPINTERVALMESAPROC)(void);
