@@ -1,0 +1,168 @@
+// The real shadow-demo program on the test's X display, driven with xdotool.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "support/TestPaths.h"
+// After gtest: Xlib's macros (None, Bool) collide with gtest's names.
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kTitle = "OpenGL stencil shadow volume demo (z-pass)";
+
+std::string runAndRead(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    pclose(pipe);
+    return output;
+}
+
+// One shadow-demo process; killed at the end of the test if it is still running.
+class DemoProcess {
+public:
+    DemoProcess() {
+        char* argv[] = {const_cast<char*>(SHADOW_DEMO_BINARY), nullptr};
+        if (posix_spawn(&pid_, SHADOW_DEMO_BINARY, nullptr, nullptr, argv, environ) != 0) pid_ = -1;
+    }
+    ~DemoProcess() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    DemoProcess(const DemoProcess&) = delete;
+    DemoProcess& operator=(const DemoProcess&) = delete;
+
+    bool started() const { return pid_ > 0; }
+
+    // The X window of this process with the demo's exact title, or an empty string.
+    std::string findWindow() const {
+        const std::string command =
+            "timeout 20 xdotool search --sync --name '^OpenGL stencil shadow volume demo \\(z-pass\\)$'";
+        std::string id = runAndRead(command);
+        const size_t end = id.find('\n');
+        return end == std::string::npos ? id : id.substr(0, end);
+    }
+
+    // Sends the key's press and release straight to the window (no focus needed). When the
+    // press ends the program, xdotool fails on the release; that is not checked here.
+    void sendKey(const std::string& window, const std::string& key) const {
+        const std::string command = "xdotool key --window " + window + " " + key + " 2>/dev/null";
+        [[maybe_unused]] int status = std::system(command.c_str());
+    }
+
+    // The exit status once the process has ended, or -1 if it is still running after wait.
+    int waitForExit(std::chrono::milliseconds wait) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+};
+
+// Held for a whole test: the program's window is found by its title, so only one test at a
+// time may run it on the shared display.
+class ProcessLock {
+public:
+    ProcessLock() : fd_(open((testsupport::binaryDir() + "/shadow-demo-process.lock").c_str(),
+                             O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ >= 0) flock(fd_, LOCK_EX);
+    }
+    ~ProcessLock() {
+        if (fd_ >= 0) close(fd_);
+    }
+    ProcessLock(const ProcessLock&) = delete;
+    ProcessLock& operator=(const ProcessLock&) = delete;
+
+private:
+    int fd_;
+};
+
+class ShadowDemoProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display (xvfb-run)";
+        lock = std::make_unique<ProcessLock>();
+        demo = std::make_unique<DemoProcess>();
+        ASSERT_TRUE(demo->started());
+        window = demo->findWindow();
+        ASSERT_FALSE(window.empty()) << "no window titled \"" << kTitle << "\"";
+    }
+
+    // Declared first, so that the process is gone before the lock is released.
+    std::unique_ptr<ProcessLock> lock;
+    std::unique_ptr<DemoProcess> demo;
+    std::string window;
+};
+
+class ExitKeyProcessTest : public ShadowDemoProcessTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExitKeyProcessTest, EndsTheProgramWithStatusZero) {
+    demo->sendKey(window, GetParam());
+    EXPECT_EQ(demo->waitForExit(10s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ExitKeyProcessTest, ::testing::Values("q", "Q", "Escape"));
+
+class OtherKeyProcessTest : public ShadowDemoProcessTest,
+                            public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OtherKeyProcessTest, LeavesTheProgramRunning) {
+    demo->sendKey(window, GetParam());
+    EXPECT_EQ(demo->waitForExit(1500ms), -1) << "the program ended";
+    demo->sendKey(window, "q");
+    EXPECT_EQ(demo->waitForExit(10s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OtherKeyProcessTest, ::testing::Values("x", "space"));
+
+// What a window manager sends when the user closes the window.
+TEST_F(ShadowDemoProcessTest, ClosingTheWindowEndsWithStatusZero) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window id = std::stoul(window);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = id;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, id, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+    EXPECT_EQ(demo->waitForExit(10s), 0);
+}
+
+} // namespace
