@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <gtest/gtest.h>
 // After gtest: Xlib defines macros (None, Bool) that collide with gtest's names.
 #include <GL/freeglut.h>
@@ -13,6 +16,19 @@ namespace testsupport {
 namespace {
 
 int window = 0;
+
+// Keeps the loaded DRI drivers mapped until the process ends: the GL library unloads them at
+// exit, and LeakSanitizer could then no longer name (and suppress) the driver's own
+// never-freed allocations.
+void keepGlDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr)
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 bool displayAvailable() {
     Display* display = XOpenDisplay(nullptr);
@@ -43,6 +59,7 @@ int main(int argc, char** argv) {
         glutDisplayFunc([] {}); // freeglut ends the process on a redisplay without one
         // Let the window map and get its size before any test reads pixels back.
         for (int i = 0; i < 10; ++i) glutMainLoopEvent();
+        testsupport::keepGlDriversLoaded();
     }
     return RUN_ALL_TESTS();
 }
