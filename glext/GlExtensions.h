@@ -18,6 +18,7 @@ extern bool entryPointsLoaded;
 void loadGlEntryPoints();
 
 // One entry point by name from the window system; null for a null or empty name.
+// NOTE: GLX answers for any name, so a non-null result does not mean the context offers it.
 glext::GlProc getProcAddress(const char* name);
 
 // Looks up wglGetExtensionsStringARB (here serving the GLX string) and the window-system
