@@ -20,6 +20,17 @@ namespace {
 // libarchive 3.6.2 crashes on the file in this folder: it is never opened.
 const char* const kCrashFolder = "crash-libarchive-3.6.2";
 
+// libarchive asks malloc for ~2^63 bytes for this file's service header. Plain malloc returns
+// null and libarchive fails the header; AddressSanitizer aborts on the request instead.
+bool skippedUnderSanitizer(const std::string& path) {
+#if defined(__SANITIZE_ADDRESS__)
+    return path.find("test_read_format_rar_newsub_huge.rar") != std::string::npos;
+#else
+    (void)path;
+    return false;
+#endif
+}
+
 std::string corpusRar(const std::string& name) { return testsupport::corpusDir() + "/rar/" + name; }
 
 struct CorpusCase {
@@ -116,6 +127,7 @@ TEST(RarCorpus, EveryArchiveListsAndExtractsOrFailsCleanly) {
     for (const auto& item : std::filesystem::recursive_directory_iterator(corpusRar(""))) {
         if (!item.is_regular_file()) continue;
         if (item.path().string().find(kCrashFolder) != std::string::npos) continue;
+        if (skippedUnderSanitizer(item.path().string())) continue;
         paths.push_back(item.path().string());
     }
     ASSERT_GT(paths.size(), 100u);
