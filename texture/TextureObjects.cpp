@@ -1,0 +1,144 @@
+#include "texture/TextureObjects.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include "files/FileData.h"
+#include "files/FileSources.h"
+#include "loaders/DdsLoader.h"
+#include "texture/LoaderRegistry.h"
+#include "texture/Texture.h"
+
+namespace {
+
+constexpr GLenum kTextureRectangle = 0x84F5;
+constexpr GLenum kGenerateMipmap = 0x8191;
+// GL_CLAMP_TO_EDGE as the float the cube makers pass to glTexParameterf.
+constexpr GLfloat kClampToEdgeFloat = 33071.0f;
+
+bool isCubeMapFace(GLenum target) {
+    return target >= GL_TEXTURE_CUBE_MAP_POSITIVE_X && target <= GL_TEXTURE_CUBE_MAP_NEGATIVE_Z;
+}
+
+GLint minificationFilter(bool mipmap) { return mipmap ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR; }
+
+GLuint beginTexture(GLenum kind) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(kind, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    return name;
+}
+
+// A texture whose image could not be had is given back to GL rather than left to nobody.
+GLuint discardTexture(GLuint name) {
+    glDeleteTextures(1, &name);
+    return 0;
+}
+
+void setCubeMapWrapModes() {
+    glTexParameterf(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, kClampToEdgeFloat);
+    glTexParameterf(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, kClampToEdgeFloat);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+}
+
+void finishCubeMap(bool mipmap) {
+    glEnable(GL_TEXTURE_CUBE_MAP);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, minificationFilter(mipmap));
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+// 2D, 1D and rectangle textures: wrap modes, the image, then the magnification filter.
+GLuint createFlatTexture(GLenum kind, GLint wrap, bool mipmap, GLint magnification,
+                         const char* path) {
+    const GLuint name = beginTexture(kind);
+    glTexParameteri(kind, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(kind, GL_TEXTURE_WRAP_T, wrap);
+    if (!loadIntoTarget(kind, mipmap, path)) return discardTexture(name);
+    glTexParameteri(kind, GL_TEXTURE_MAG_FILTER, magnification);
+    return name;
+}
+
+} // namespace
+
+Texture* loadTextureImage(const char* path) {
+    registerDefaultLoaders();
+    if (path == nullptr) return nullptr;
+    const char* dot = std::strrchr(path, '.');
+    if (dot == nullptr || std::strlen(dot) >= kMaxExtensionLength) return nullptr;
+
+    std::unique_ptr<FileData> file(findFile(path));
+    if (!file || file->getLength() < 1) {
+        std::fprintf(stderr, "Cannot load \"%s\"\n", path);
+        return nullptr;
+    }
+    Texture* image = nullptr;
+    auto entry = loaderTable.find(lowerCaseKey(dot + 1));
+    if (entry != loaderTable.end() && entry->second != nullptr) image = entry->second->load(file.get());
+    if (image == nullptr) std::fprintf(stderr, "No loader for %s !!!\n", path);
+    return image;
+}
+
+bool loadIntoTarget(uint32_t target, bool mipmap, const char* path) {
+    std::unique_ptr<Texture> image(loadTextureImage(path));
+    if (!image) return false;
+    if (!image->upload(target, mipmap)) return false;
+    // GL takes no texture parameter on a face target; the cube makers set the cube's filters.
+    if (!isCubeMapFace(target))
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minificationFilter(mipmap));
+    return true;
+}
+
+uint32_t createTexture2D(bool mipmap, const char* path) {
+    return createFlatTexture(GL_TEXTURE_2D, GL_REPEAT, mipmap, GL_LINEAR, path);
+}
+
+uint32_t createTexture1D(bool mipmap, const char* path) {
+    return createFlatTexture(GL_TEXTURE_1D, GL_REPEAT, mipmap, GL_LINEAR, path);
+}
+
+uint32_t createTextureRect(const char* path) {
+    return createFlatTexture(kTextureRectangle, GL_CLAMP, false, GL_NEAREST, path);
+}
+
+uint32_t createCubeMap(bool mipmap, const char* const paths[6]) {
+    if (paths == nullptr) return 0;
+    const GLuint name = beginTexture(GL_TEXTURE_CUBE_MAP);
+    setCubeMapWrapModes();
+    for (GLenum face = 0; face < 6; ++face) {
+        if (!loadIntoTarget(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, mipmap, paths[face]))
+            return discardTexture(name);
+    }
+    finishCubeMap(mipmap);
+    return name;
+}
+
+uint32_t createCubeMapFromDds(bool mipmap, const char* path) {
+    std::unique_ptr<Texture> faces[6];
+    {
+        std::unique_ptr<FileData> file(findFile(path));
+        if (!file) return 0;
+        Texture* loaded[6] = {};
+        DdsLoader loader;
+        if (!loader.loadCubeMap(file.get(), loaded)) return 0;
+        for (int face = 0; face < 6; ++face) faces[face].reset(loaded[face]);
+    }
+
+    const GLuint name = beginTexture(GL_TEXTURE_CUBE_MAP);
+    setCubeMapWrapModes();
+    // NOTE: Mesa 22 crashes deriving a face's chain while the +X face is absent; without +X the
+    // cube map is incomplete and cannot be sampled anyway, so no chain is asked for then.
+    if (mipmap && faces[0]) glTexParameteri(GL_TEXTURE_CUBE_MAP, kGenerateMipmap, GL_TRUE);
+    for (GLenum face = 0; face < 6; ++face) {
+        if (faces[face] && !faces[face]->upload(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, false))
+            return discardTexture(name);
+        faces[face].reset();
+    }
+    finishCubeMap(mipmap);
+    return name;
+}

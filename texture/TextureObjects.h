@@ -1,0 +1,25 @@
+#pragma once
+// OpenGL texture objects made from image files: the image is chosen by the path's extension,
+// found on disk or in the registered file sources, uploaded, and configured.
+
+#include <cstdint>
+
+class Texture;
+
+// A new image (owned by the caller) from the file, through the loader registered for the text
+// after the path's last dot; null with a message on stderr when the file is missing, empty or
+// not decoded (none for a path without a usable extension).
+Texture* loadTextureImage(const char* path);
+// Loads the image and uploads it into the bound target, with the minification filter for a
+// plain or mipmapped texture; false when no image could be loaded or uploaded.
+bool loadIntoTarget(uint32_t target, bool mipmap, const char* path);
+
+// The makers: a new texture object of their kind, left bound, or 0 when the image could not be
+// had (no texture object is left behind then).
+uint32_t createTexture2D(bool mipmap, const char* path);
+uint32_t createTexture1D(bool mipmap, const char* path);
+uint32_t createTextureRect(const char* path);
+// Six files, the faces +X, -X, +Y, -Y, +Z, -Z; 0 at the first face that does not load.
+uint32_t createCubeMap(bool mipmap, const char* const paths[6]);
+// The faces a DDS cube-map file holds (whatever its extension); the missing ones stay empty.
+uint32_t createCubeMapFromDds(bool mipmap, const char* path);
