@@ -1,4 +1,77 @@
 #include "loaders/JpegLoader.h"
 
-Texture* JpegLoader::load(FileData*) { return nullptr; }
+#include <memory>
+#include <vector>
 
+#include "files/FileData.h"
+#include "loaders/JpegDecompressor.h"
+#include "texture/ImageLimits.h"
+#include "texture/Texture.h"
+
+namespace {
+
+bool fitsImageLimits(JDIMENSION width, JDIMENSION height) {
+    size_t bytes = 0;
+    return imageByteCount(width, height, 3, 1, bytes);
+}
+
+// A greyscale scanline decoded into the last third of its row, widened in place to R = G = B.
+// Going left to right never overwrites a sample before it is read.
+void widenGreyRow(uint8_t* row, uint32_t width) {
+    const uint8_t* grey = row + 2 * static_cast<size_t>(width);
+    for (uint32_t x = 0; x < width; ++x, row += 3) {
+        const uint8_t value = grey[x];
+        row[0] = value;
+        row[1] = value;
+        row[2] = value;
+    }
+}
+
+// Decodes every scanline straight into the image, the first (top) scanline into the last row.
+bool decodeRows(JpegDecompressor& decompressor, Texture& image) {
+    const jpeg_decompress_struct& info = decompressor.info();
+    const uint32_t width = info.output_width;
+    const uint32_t height = info.output_height;
+    const bool grey = info.output_components == 1;
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+
+    std::vector<uint8_t*> rows(height);
+    for (uint32_t k = 0; k < height; ++k)
+        rows[k] = image.getData() + (height - 1 - k) * rowBytes + (grey ? 2 * width : 0);
+
+    while (info.output_scanline < height) {
+        const uint32_t first = info.output_scanline;
+        uint32_t decoded = 0;
+        if (!decompressor.readScanlines(&rows[first], height - first, decoded)) return false;
+        if (decoded == 0) return false;
+        if (grey)
+            for (uint32_t k = first; k < first + decoded; ++k) widenGreyRow(rows[k] - 2 * width, width);
+    }
+    return true;
+}
+
+} // namespace
+
+JpegLoader::~JpegLoader() = default;
+
+Texture* JpegLoader::load(FileData* data) {
+    if (data == nullptr) return nullptr;
+    const int32_t left = data->getLength() - data->getPosition();
+    JpegDecompressor decompressor(data->getCurrentPtr(), left > 0 ? static_cast<size_t>(left) : 0);
+    if (!decompressor.isCreated() || !decompressor.readHeader()) return nullptr;
+
+    jpeg_decompress_struct& info = decompressor.info();
+    // Before the library takes any decompression memory for the image.
+    if (!fitsImageLimits(info.image_width, info.image_height)) return nullptr;
+    if (info.jpeg_color_space != JCS_GRAYSCALE) info.out_color_space = JCS_RGB;
+    if (!decompressor.calcOutputDimensions()) return nullptr;
+    if (!fitsImageLimits(info.output_width, info.output_height)) return nullptr;
+    if (!decompressor.startDecompress()) return nullptr;
+    if (info.output_components != 1 && info.output_components != 3) return nullptr;
+
+    std::unique_ptr<Texture> image(new Texture(static_cast<int32_t>(info.output_width),
+                                               static_cast<int32_t>(info.output_height), 3, 1));
+    if (image->getData() == nullptr) return nullptr;
+    if (!decodeRows(decompressor, *image) || !decompressor.finishDecompress()) return nullptr;
+    return image.release();
+}

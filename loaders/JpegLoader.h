@@ -1,9 +1,11 @@
 #pragma once
-// Placeholder until the JPEG decoder lands: refuses every file.
+// JPEG files through libjpeg: a 3-component image, bottom row first.
 
 #include "texture/TextureLoader.h"
 
 class JpegLoader : public TextureLoader {
 public:
+    ~JpegLoader() override;
+    // Colour and greyscale files both give R, G, B; null for anything the library refuses.
     Texture* load(FileData* data) override;
 };

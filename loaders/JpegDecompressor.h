@@ -1,0 +1,61 @@
+#pragma once
+// Owner of one libjpeg decompression fed from a byte buffer in memory. Each library step runs
+// behind its own recovery point, so an error the library raises comes back as false.
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio> // jpeglib.h needs FILE and size_t declared first
+
+#include <jpeglib.h>
+
+class JpegDecompressor {
+public:
+    // Progressive files with more scans than this are refused: each scan is a pass over the
+    // whole image, so a tiny file of many scans would cost minutes.
+    static constexpr int kMaxScans = 500;
+
+    // The bytes are read in place and must outlive the decompressor.
+    JpegDecompressor(const uint8_t* bytes, size_t byteCount);
+    ~JpegDecompressor();
+
+    JpegDecompressor(const JpegDecompressor&) = delete;
+    JpegDecompressor& operator=(const JpegDecompressor&) = delete;
+
+    bool isCreated() const { return created; }
+
+    // jpeg_read_header with an image required.
+    bool readHeader();
+    // jpeg_calc_output_dimensions (after the caller has chosen the output colour space).
+    bool calcOutputDimensions();
+    bool startDecompress();
+    // jpeg_read_scanlines into rows[0, count); decoded receives the number of rows delivered.
+    bool readScanlines(uint8_t* const* rows, uint32_t count, uint32_t& decoded);
+    bool finishDecompress();
+
+    jpeg_decompress_struct& info() { return decompressor; }
+
+private:
+    // The jump buffer right after the error manager, so the handler finds it from the
+    // decompressor's error pointer alone.
+    struct ErrorRecord {
+        jpeg_error_mgr manager;
+        std::jmp_buf recovery;
+    };
+
+    void create();
+    void installSource(const uint8_t* bytes, size_t byteCount);
+
+    static void exitToRecoveryPoint(j_common_ptr common);
+    static void limitScans(j_common_ptr common);
+    static void initSource(j_decompress_ptr);
+    static boolean fillInputBuffer(j_decompress_ptr decompressor);
+    static void skipInputData(j_decompress_ptr decompressor, long count);
+    static void termSource(j_decompress_ptr);
+
+    jpeg_decompress_struct decompressor{};
+    ErrorRecord error{};
+    jpeg_source_mgr source{};
+    jpeg_progress_mgr progress{};
+    bool created = false;
+};

@@ -1,0 +1,175 @@
+#include "loaders/JpegLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "JpegTestCodec.h"
+#include "LoaderTestKit.h"
+#include "TestPictures.h"
+
+namespace {
+
+using loadertest::loadWith;
+
+std::vector<uint8_t> encodedPicture(uint32_t width, uint32_t height, int components,
+                                    const jpegtest::EncodeOptions& options = {}) {
+    const std::vector<uint8_t> samples = loadertest::pictureSamples(width, height, components);
+    return jpegtest::encode(samples.data(), width, height, components, options);
+}
+
+// Offset of the first marker `code` (the 0xFF byte) outside entropy-coded data, or npos.
+size_t findMarker(const std::vector<uint8_t>& file, uint8_t code) {
+    size_t offset = 2;
+    while (offset + 4 <= file.size() && file[offset] == 0xFF) {
+        if (file[offset + 1] == code) return offset;
+        if (file[offset + 1] == 0xDA) return std::string::npos; // scan data follows
+        offset += 2 + (size_t(file[offset + 2]) << 8 | file[offset + 3]);
+    }
+    return std::string::npos;
+}
+
+// End of the entropy-coded data that starts at `offset`: the next marker other than a stuffed
+// zero or a restart marker.
+size_t endOfScanData(const std::vector<uint8_t>& file, size_t offset) {
+    while (offset + 1 < file.size()) {
+        if (file[offset] == 0xFF && file[offset + 1] != 0 && (file[offset + 1] < 0xD0 || file[offset + 1] > 0xD7))
+            return offset;
+        ++offset;
+    }
+    return file.size();
+}
+
+void setFrameSize(std::vector<uint8_t>& file, uint16_t width, uint16_t height) {
+    size_t frame = findMarker(file, 0xC0);
+    if (frame == std::string::npos) frame = findMarker(file, 0xC2);
+    ASSERT_NE(frame, std::string::npos);
+    file[frame + 5] = uint8_t(height >> 8);
+    file[frame + 6] = uint8_t(height);
+    file[frame + 7] = uint8_t(width >> 8);
+    file[frame + 8] = uint8_t(width);
+}
+
+// Every cut either fails or gives the whole image (the library ends it at the cut); nothing
+// is read beyond the data (the sanitizer build checks that).
+TEST(JpegDamagedFile, EveryTruncationIsRefusedOrGivesTheWholeImage) {
+    for (const bool progressive : {false, true}) {
+        const std::vector<uint8_t> file = encodedPicture(24, 16, 3, {75, progressive, false});
+        JpegLoader loader;
+        size_t decodedCuts = 0;
+        testing::internal::CaptureStderr();
+        for (size_t length = 0; length < file.size(); ++length) {
+            const std::vector<uint8_t> cut(file.begin(), file.begin() + length);
+            std::unique_ptr<Texture> image = loadWith(loader, cut);
+            if (image == nullptr) continue;
+            ++decodedCuts;
+            EXPECT_EQ(image->getWidth(), 24) << length;
+            EXPECT_EQ(image->getHeight(), 16) << length;
+        }
+        testing::internal::GetCapturedStderr();
+        // A cut inside the scan data still decodes.
+        EXPECT_GT(decodedCuts, 0u) << progressive;
+    }
+}
+
+TEST(JpegDamagedFile, CutInsideScanDataEndsTheImageWithTheLibrarysWarning) {
+    const std::vector<uint8_t> file = encodedPicture(32, 32, 3);
+    const std::vector<uint8_t> cut(file.begin(), file.end() - file.size() / 3);
+    JpegLoader loader;
+    testing::internal::CaptureStderr();
+    std::unique_ptr<Texture> image = loadWith(loader, cut);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getWidth(), 32);
+    EXPECT_NE(printed.find("Premature end of JPEG file"), std::string::npos) << printed;
+}
+
+// The first (DC) scan of a progressive file repeated: each repeat is a bogus but recoverable
+// refinement, so only the scan limit stops such a file.
+std::vector<uint8_t> withRepeatedFirstScan(const std::vector<uint8_t>& file, int scans) {
+    size_t scanStart = 2;
+    while (!(file[scanStart] == 0xFF && file[scanStart + 1] == 0xDA))
+        scanStart += 2 + (size_t(file[scanStart + 2]) << 8 | file[scanStart + 3]);
+    const size_t headerEnd = scanStart + 2 + (size_t(file[scanStart + 2]) << 8 | file[scanStart + 3]);
+    const size_t scanEnd = endOfScanData(file, headerEnd);
+    std::vector<uint8_t> result(file.begin(), file.begin() + scanStart);
+    for (int i = 0; i < scans; ++i) result.insert(result.end(), file.begin() + scanStart, file.begin() + scanEnd);
+    result.push_back(0xFF);
+    result.push_back(0xD9);
+    return result;
+}
+
+TEST(JpegDamagedFile, ProgressiveFileOfMoreThan500ScansIsRefused) {
+    const std::vector<uint8_t> file = encodedPicture(16, 16, 3, {75, true, false});
+    JpegLoader loader;
+    testing::internal::CaptureStderr();
+    std::unique_ptr<Texture> few = loadWith(loader, withRepeatedFirstScan(file, 400));
+    std::unique_ptr<Texture> many = loadWith(loader, withRepeatedFirstScan(file, 501));
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(few, nullptr);
+    EXPECT_EQ(few->getWidth(), 16);
+    EXPECT_EQ(many, nullptr);
+}
+
+struct HugeCase {
+    const char* name;
+    uint16_t width;
+    uint16_t height;
+    bool progressive;
+};
+
+class JpegHugeFrame : public testing::TestWithParam<HugeCase> {};
+
+// A few hundred bytes claiming a huge frame: refused before the image or the library's
+// whole-image buffers are allocated.
+TEST_P(JpegHugeFrame, IsRefusedWithoutAHugeAllocation) {
+    const HugeCase& c = GetParam();
+    std::vector<uint8_t> file = encodedPicture(16, 16, 3, {75, c.progressive, true});
+    setFrameSize(file, c.width, c.height);
+    JpegLoader loader;
+    const uint64_t peakBefore = loadertest::peakAddressSpace();
+    testing::internal::CaptureStderr();
+    std::unique_ptr<Texture> image = loadWith(loader, file);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(image, nullptr);
+    EXPECT_LT(loadertest::peakAddressSpace() - peakBefore, uint64_t(64) << 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, JpegHugeFrame,
+    testing::Values(HugeCase{"BeyondTheImageLimit", 65000, 65000, false},
+                    HugeCase{"WiderThanTheLibraryAllows", 65535, 16, false},
+                    // 675 MB of pixels is within the limit, but its 1.35 GB of coefficients is not.
+                    HugeCase{"ProgressiveBeyondTheMemoryLimit", 15000, 15000, true}),
+    [](const testing::TestParamInfo<HugeCase>& info) { return std::string(info.param.name); });
+
+TEST(JpegDamagedFile, CmykFileIsRefused) {
+    const uint32_t width = 8, height = 8;
+    const std::vector<uint8_t> samples = loadertest::pictureSamples(width, height, 4);
+    jpeg_compress_struct compressor{};
+    jpeg_error_mgr errors{};
+    compressor.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&compressor);
+    unsigned char* output = nullptr;
+    unsigned long outputSize = 0;
+    jpeg_mem_dest(&compressor, &output, &outputSize);
+    compressor.image_width = width;
+    compressor.image_height = height;
+    compressor.input_components = 4;
+    compressor.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&compressor);
+    jpeg_start_compress(&compressor, TRUE);
+    while (compressor.next_scanline < height) {
+        JSAMPROW row = const_cast<JSAMPROW>(samples.data() + compressor.next_scanline * width * 4);
+        jpeg_write_scanlines(&compressor, &row, 1);
+    }
+    jpeg_finish_compress(&compressor);
+    const std::vector<uint8_t> file(output, output + outputSize);
+    jpeg_destroy_compress(&compressor);
+    std::free(output);
+
+    JpegLoader loader;
+    EXPECT_EQ(loadWith(loader, file), nullptr);
+}
+
+} // namespace
