@@ -1,4 +1,144 @@
 #include "loaders/PngLoader.h"
 
-Texture* PngLoader::load(FileData*) { return nullptr; }
+#include <algorithm>
+#include <memory>
+#include <vector>
 
+#include <png.h>
+
+#include "files/FileData.h"
+#include "loaders/PngReader.h"
+#include "texture/ImageLimits.h"
+#include "texture/Texture.h"
+
+namespace {
+
+// Deflate cannot expand one byte into more than 1032; the allowance covers zlib's framing.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+constexpr uint64_t kDeflateAllowance = 64 * 1024;
+
+// Image components for a colour type, 0 for a type the loader does not map.
+int componentsFor(int colorType) {
+    switch (colorType) {
+    case PNG_COLOR_TYPE_GRAY: return 1;
+    case PNG_COLOR_TYPE_RGB: return 3;
+    case PNG_COLOR_TYPE_PALETTE: return 3;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return 1;
+    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
+    default: return 0;
+    }
+}
+
+// Bytes per pixel of the rows libpng delivers once samples are single bytes.
+uint32_t decodedPixelBytes(int colorType) {
+    switch (colorType) {
+    case PNG_COLOR_TYPE_RGB: return 3;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
+    default: return 1; // grey, palette index
+    }
+}
+
+// False when the file is too short to hold the image's samples even at deflate's best ratio,
+// so a tiny file cannot make the loader allocate a huge image.
+bool compressedDataCanHold(uint32_t width, uint32_t height, uint32_t bitsPerPixel, size_t fileBytes) {
+    const uint64_t sampleBytes = uint64_t(width) * height * bitsPerPixel / 8;
+    return sampleBytes <= uint64_t(fileBytes) * kMaxDeflateRatio + kDeflateAllowance;
+}
+
+struct PaletteTable {
+    uint8_t rgb[256][3] = {}; // indices past the file's palette stay black
+};
+
+PaletteTable paletteOf(png_structp png, png_infop info) {
+    PaletteTable table;
+    png_colorp entries = nullptr;
+    int count = 0;
+    if (png_get_PLTE(png, info, &entries, &count) != 0 && entries != nullptr) {
+        count = std::clamp(count, 0, 256);
+        for (int i = 0; i < count; ++i) {
+            table.rgb[i][0] = entries[i].red;
+            table.rgb[i][1] = entries[i].green;
+            table.rgb[i][2] = entries[i].blue;
+        }
+    }
+    return table;
+}
+
+// Indices decoded into the last third of the row, looked up in place; going left to right never
+// overwrites an index before it is read.
+void lookUpPaletteRow(uint8_t* row, uint32_t width, const PaletteTable& palette) {
+    const uint8_t* indices = row + 2 * static_cast<size_t>(width);
+    for (uint32_t x = 0; x < width; ++x, row += 3) {
+        const uint8_t* colour = palette.rgb[indices[x]];
+        row[0] = colour[0];
+        row[1] = colour[1];
+        row[2] = colour[2];
+    }
+}
+
+void copyAlphaRow(const uint8_t* greyAlpha, uint8_t* row, uint32_t width) {
+    for (uint32_t x = 0; x < width; ++x) row[x] = greyAlpha[2 * x + 1];
+}
+
+} // namespace
+
+PngLoader::~PngLoader() = default;
+
+Texture* PngLoader::load(FileData* data) {
+    if (data == nullptr) return nullptr;
+    const int32_t left = data->getLength() - data->getPosition();
+    const size_t byteCount = left > 0 ? static_cast<size_t>(left) : 0;
+    const uint8_t* bytes = data->getCurrentPtr();
+    // libpng compares only the bytes there are, at most 8.
+    if (png_sig_cmp(bytes, 0, std::min<size_t>(byteCount, 8)) != 0) return nullptr;
+
+    PngReader reader(bytes, byteCount);
+    if (!reader.isCreated() || !reader.readInfo()) return nullptr;
+    png_structp png = reader.pngStruct();
+    png_infop info = reader.pngInfo();
+    const uint32_t width = png_get_image_width(png, info);
+    const uint32_t height = png_get_image_height(png, info);
+    const int colorType = png_get_color_type(png, info);
+    const int components = componentsFor(colorType);
+    if (components == 0) return nullptr;
+
+    size_t imageBytes = 0;
+    if (!imageByteCount(width, height, components, 1, imageBytes)) return nullptr;
+    const uint32_t fileBitsPerPixel = uint32_t(png_get_channels(png, info)) * png_get_bit_depth(png, info);
+    if (!compressedDataCanHold(width, height, fileBitsPerPixel, byteCount)) return nullptr;
+
+    if (!reader.requestByteSamples()) return nullptr;
+    const uint32_t pixelBytes = decodedPixelBytes(colorType);
+    if (png_get_rowbytes(png, info) != size_t(width) * pixelBytes) return nullptr;
+
+    std::unique_ptr<Texture> image(new Texture(int32_t(width), int32_t(height), components, 1));
+    if (image->getData() == nullptr) return nullptr;
+    const size_t rowBytes = size_t(width) * components;
+
+    // Grey+alpha rows are twice the image's, so they go through a buffer of their own; the other
+    // types decode straight into the image, the file's first row into the last image row.
+    std::vector<uint8_t> greyAlpha;
+    if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        size_t scratchBytes = 0;
+        if (!imageByteCount(width, height, 2, 1, scratchBytes)) return nullptr;
+        greyAlpha.resize(scratchBytes);
+    }
+    const size_t indexOffset = colorType == PNG_COLOR_TYPE_PALETTE ? 2 * size_t(width) : 0;
+    std::vector<uint8_t*> rows(height);
+    for (uint32_t y = 0; y < height; ++y) {
+        rows[y] = greyAlpha.empty() ? image->getData() + (height - 1 - y) * rowBytes + indexOffset
+                                    : greyAlpha.data() + y * size_t(width) * 2;
+    }
+    if (!reader.readImage(rows.data())) return nullptr;
+
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        const PaletteTable palette = paletteOf(png, info);
+        for (uint32_t y = 0; y < height; ++y) lookUpPaletteRow(rows[y] - indexOffset, width, palette);
+    } else if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        for (uint32_t y = 0; y < height; ++y)
+            copyAlphaRow(rows[y], image->getData() + (height - 1 - y) * rowBytes, width);
+    }
+    if (!reader.readEnd()) return nullptr;
+    return image.release();
+}

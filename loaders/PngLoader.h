@@ -1,9 +1,12 @@
 #pragma once
-// Placeholder until the PNG decoder lands: refuses every file.
+// PNG files through libpng: grey and grey+alpha give 1 component, RGB and palette 3, RGBA 4;
+// bottom row first.
 
 #include "texture/TextureLoader.h"
 
 class PngLoader : public TextureLoader {
 public:
+    ~PngLoader() override;
+    // Null for a signature mismatch, an unlisted colour type or anything libpng refuses.
     Texture* load(FileData* data) override;
 };

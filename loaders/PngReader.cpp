@@ -1,0 +1,87 @@
+#include "loaders/PngReader.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+
+#include "texture/ImageLimits.h"
+
+namespace {
+
+// Row buffers (at most 65535 pixels of 8 bytes, twice), zlib's state and window, small chunks.
+constexpr size_t kWorkingMemory = size_t(2) << 20;
+
+// A chunk cannot be longer than the file; libpng's own default stays the floor so that small
+// files keep their text and profiles.
+size_t chunkLimitFor(size_t fileBytes) {
+    return size_t(std::min<uint64_t>(kMaxImageBytes, std::max<uint64_t>(PNG_USER_CHUNK_MALLOC_MAX, fileBytes)));
+}
+
+} // namespace
+
+PngReader::PngReader(const uint8_t* bytes, size_t byteCount)
+    : input{bytes, byteCount}, chunkLimit(chunkLimitFor(byteCount)),
+      allocationLimit(chunkLimit + kWorkingMemory) {
+    // No error functions of our own: libpng's defaults print the message and jump back here.
+    png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, &allocationLimit,
+                                   allocate, release);
+    if (png == nullptr) return;
+    info = png_create_info_struct(png);
+    endInfo = png_create_info_struct(png);
+}
+
+PngReader::~PngReader() { png_destroy_read_struct(&png, &info, &endInfo); }
+
+bool PngReader::readInfo() {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_set_read_fn(png, &input, readBytes);
+    png_set_user_limits(png, kMaxImageDimension, kMaxImageDimension);
+    png_set_chunk_malloc_max(png, chunkLimit);
+    png_read_info(png, info);
+    return true;
+}
+
+bool PngReader::requestByteSamples() {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    const int bitDepth = png_get_bit_depth(png, info);
+    const int colorType = png_get_color_type(png, info);
+    if (bitDepth < 8) {
+        png_set_packing(png);
+        if (colorType == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
+    }
+    if (bitDepth == 16) png_set_strip_16(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return true;
+}
+
+bool PngReader::readImage(uint8_t** rows) {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_read_image(png, rows);
+    return true;
+}
+
+bool PngReader::readEnd() {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_read_end(png, endInfo);
+    return true;
+}
+
+// Copies exactly what libpng asks for; a file cut short is a libpng error.
+void PngReader::readBytes(png_structp png, png_bytep destination, size_t length) {
+    InputRecord* input = static_cast<InputRecord*>(png_get_io_ptr(png));
+    if (input->bytesLeft < length) png_error(png, "Read error");
+    if (length == 0) return;
+    std::memcpy(destination, input->next, length);
+    input->next += length;
+    input->bytesLeft -= length;
+}
+
+png_voidp PngReader::allocate(png_structp png, png_alloc_size_t size) {
+    const size_t* limit = static_cast<const size_t*>(png_get_mem_ptr(png));
+    if (size > *limit) return nullptr; // libpng reports the shortage itself
+    return std::malloc(size);
+}
+
+void PngReader::release(png_structp, png_voidp block) { std::free(block); }
