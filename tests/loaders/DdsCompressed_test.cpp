@@ -28,6 +28,8 @@ struct CompressedCase {
     size_t bufferBytes;
 };
 
+void PrintTo(const CompressedCase& c, std::ostream* out) { *out << c.name; }
+
 class DdsCompressed : public ::testing::TestWithParam<CompressedCase> {};
 
 TEST_P(DdsCompressed, AllLevelsInOneBufferWithTheFormatOfTheFourCC) {
@@ -133,6 +135,8 @@ struct HostileCase {
     Header header;
     size_t dataBytes;
 };
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
 class DdsHostile : public ::testing::TestWithParam<HostileCase> {};
 

@@ -168,6 +168,8 @@ struct RefusedCase {
     size_t dataBytes;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
 class DdsCubeRefused : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(DdsCubeRefused, FalseWithTheSlotsUntouched) {

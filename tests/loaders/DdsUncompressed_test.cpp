@@ -41,6 +41,8 @@ struct PixelCase {
     Bytes pixels;   // the image buffer, row 0 first
 };
 
+void PrintTo(const PixelCase& c, std::ostream* out) { *out << c.name; }
+
 class DdsPixels : public ::testing::TestWithParam<PixelCase> {};
 
 TEST_P(DdsPixels, DecodesTheStoredRows) {
