@@ -10,13 +10,9 @@
 
 #include "files/FileData.h"
 #include "texture/Texture.h"
+// The texture tests' reader of numLevels and depth, which have no accessors.
+#include "../texture/TextureInspector.h"
 
-// Texture keeps numLevels and depth without accessors; tests read them through this friend.
-class TextureInspector {
-public:
-    static int32_t numLevels(const Texture& image) { return image.numLevels; }
-    static int32_t depth(const Texture& image) { return image.depth; }
-};
 
 namespace ddstest {
 
