@@ -145,6 +145,7 @@ void BM_ZipSourceDeflated64MiB(benchmark::State& state) { readMember(state, fixt
 void BM_ZipSourceStored64MiB(benchmark::State& state) { readMember(state, fixture().storedZip); }
 
 void unzipProcess(benchmark::State& state, const std::string& archive) {
+    fixture();
     std::string command = "unzip -p '" + archive + "' member.bin > /dev/null";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("unzip failed");
@@ -157,8 +158,9 @@ void BM_UnzipProcessStored64MiB(benchmark::State& state) { unzipProcess(state, f
 
 // The floor: the same bytes from a plain file, one allocation and read(2).
 void BM_PlainFileRead64MiB(benchmark::State& state) {
+    const std::string& path = fixture().rawFile;
     for (auto _ : state) {
-        FileData data(fixture().rawFile.c_str());
+        FileData data(path.c_str());
         if (size_t(data.getLength()) != kMemberBytes) state.SkipWithError("file not read");
         benchmark::DoNotOptimize(data.getCurrentPtr());
     }
@@ -166,16 +168,18 @@ void BM_PlainFileRead64MiB(benchmark::State& state) {
 }
 
 void BM_ZipOpen100kMembers(benchmark::State& state) {
+    const std::string& archive = fixture().manyZip;
     for (auto _ : state) {
-        std::unique_ptr<ZipFileSystem> zip = openQuietly(fixture().manyZip);
+        std::unique_ptr<ZipFileSystem> zip = openQuietly(archive);
         if (zip->getEntries().size() != size_t(kManyMembers)) state.SkipWithError("directory not read");
     }
 }
 
 void BM_ZipOpen100kMembersAndReadEach(benchmark::State& state) {
     const std::vector<std::string>& names = fixture().manyNames;
+    const std::string& archive = fixture().manyZip;
     for (auto _ : state) {
-        std::unique_ptr<ZipFileSystem> zip = openQuietly(fixture().manyZip);
+        std::unique_ptr<ZipFileSystem> zip = openQuietly(archive);
         for (const std::string& name : names) {
             std::unique_ptr<FileData> data(zip->getFile(name));
             if (!data) state.SkipWithError("member missing");

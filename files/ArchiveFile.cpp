@@ -8,11 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-ArchiveFile::ArchiveFile(const std::string& path) {
+ArchiveFile::ArchiveFile(const std::string& path, bool requireRegularFile) {
     std::string nativePath = path;
     std::replace(nativePath.begin(), nativePath.end(), '\\', '/');
     int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return;
+    if (!requireRegularFile) {
+        descriptor_ = descriptor;
+        return;
+    }
     struct stat info;
     // A directory opens on Linux but is no archive; treat it as a file that cannot be opened.
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
@@ -21,6 +25,14 @@ ArchiveFile::ArchiveFile(const std::string& path) {
     }
     descriptor_ = descriptor;
     length_ = static_cast<int64_t>(info.st_size);
+}
+
+int64_t ArchiveFile::length() const {
+    if (length_ < 0 && descriptor_ >= 0) {
+        struct stat info;
+        if (::fstat(descriptor_, &info) == 0 && info.st_size >= 0) length_ = static_cast<int64_t>(info.st_size);
+    }
+    return length_;
 }
 
 ArchiveFile::~ArchiveFile() {

@@ -103,7 +103,8 @@ FileData* ZipFileSystem::getFile(const std::string& name) {
 }
 
 FileData* ZipFileSystem::readEntry(const ZipCentralHeader& header) {
-    ArchiveFile archive(fileName);
+    // No status query: reads of anything but a file fail by themselves.
+    ArchiveFile archive(fileName, false);
     if (!archive.isOpen()) return nullptr;
     return readZipMember(archive, header);
 }

@@ -1,6 +1,7 @@
 #include "files/ZipMember.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <zlib.h>
@@ -43,36 +44,72 @@ private:
     bool started_ = false;
 };
 
+// A member is read in one piece with its local header when the whole is at most this long.
+constexpr size_t kSmallMemberBytes = 64 * 1024;
+
+// The offset of the member data from the local header, or -1 when the bytes (at least 30) are
+// not a local header.
+int64_t dataStart(const uint8_t* bytes, size_t count) {
+    ZipLocalHeader local;
+    if (!readZipLocalHeader(bytes, count, local) || local.signature != kZipLocalSignature) return -1;
+    return int64_t(kZipLocalHeaderSize) + local.nameLength + local.extraLength;
+}
+
 // The file offset of the member data, or -1 when the local header is unreachable, short or
 // not a local header.
 int64_t memberDataOffset(const ArchiveFile& archive, const ZipCentralHeader& header) {
     uint8_t bytes[kZipLocalHeaderSize];
-    int64_t count = archive.readAt(header.localHeaderOffset, bytes, sizeof bytes);
-    ZipLocalHeader local;
-    if (count != static_cast<int64_t>(sizeof bytes) || !readZipLocalHeader(bytes, sizeof bytes, local) ||
-        local.signature != kZipLocalSignature)
-        return -1;
-    return int64_t(header.localHeaderOffset) + int64_t(kZipLocalHeaderSize) + local.nameLength +
-           local.extraLength;
+    if (archive.readAt(header.localHeaderOffset, bytes, sizeof bytes) != int64_t(sizeof bytes)) return -1;
+    int64_t start = dataStart(bytes, sizeof bytes);
+    return start < 0 ? -1 : int64_t(header.localHeaderOffset) + start;
 }
 
-bool readStored(const ArchiveFile& archive, int64_t offset, uint8_t* buffer, uint32_t size) {
-    return archive.readAt(offset, buffer, size) == int64_t(size);
-}
-
-// One read of all the compressed data and one inflate call: zlib then sees exactly what a
-// chunked feed would, and only the final status decides.
-bool readDeflated(const ArchiveFile& archive, int64_t offset, uint8_t* buffer,
-                  const ZipCentralHeader& header) {
+// One inflate call over all the compressed data: zlib then sees what a chunked feed would, and
+// only the final status decides.
+bool inflateInto(uint8_t* buffer, const ZipCentralHeader& header, const uint8_t* input) {
     InflateStream stream;
     if (!stream.start(buffer, header.uncompressedSize)) return false;
     // An empty deflate stream cannot hold any byte.
     if (header.compressedSize == 0) return header.uncompressedSize == 0;
+    return stream.inflateAll(input, header.compressedSize) >= 0;
+}
+
+// The member's bytes from compressed data already in memory.
+bool decode(uint8_t* buffer, const ZipCentralHeader& header, const uint8_t* data) {
+    if (header.method == kZipMethodStored) {
+        if (header.uncompressedSize > 0) std::memcpy(buffer, data, header.uncompressedSize);
+        return true;
+    }
+    return inflateInto(buffer, header, data);
+}
+
+FileData* wrap(HeapBuffer buffer, const ZipCentralHeader& header) {
+    return new FileData(buffer.release(), static_cast<int32_t>(header.uncompressedSize));
+}
+
+// Zero-filled, one byte longer: the data is always followed by a zero byte.
+HeapBuffer allocateMember(const ZipCentralHeader& header) {
+    return HeapBuffer(static_cast<uint8_t*>(std::calloc(size_t(header.uncompressedSize) + 1, 1)));
+}
+
+// A large member: its data must lie within the file before anything is allocated; then one
+// read (straight into the buffer when stored) and one inflate call.
+FileData* readLargeMember(const ArchiveFile& archive, const ZipCentralHeader& header) {
+    int64_t offset = memberDataOffset(archive, header);
+    if (offset < 0 || offset + int64_t(header.compressedSize) > archive.length()) return nullptr;
+    HeapBuffer buffer = allocateMember(header);
+    if (!buffer) return nullptr;
+    if (header.method == kZipMethodStored) {
+        if (archive.readAt(offset, buffer.get(), header.compressedSize) != int64_t(header.compressedSize))
+            return nullptr;
+        return wrap(std::move(buffer), header);
+    }
     std::unique_ptr<uint8_t[]> input(new (std::nothrow) uint8_t[header.compressedSize]);
-    if (!input) return false;
+    if (!input) return nullptr;
     if (archive.readAt(offset, input.get(), header.compressedSize) != int64_t(header.compressedSize))
-        return false;
-    return stream.inflateAll(input.get(), header.compressedSize) >= 0;
+        return nullptr;
+    if (!inflateInto(buffer.get(), header, input.get())) return nullptr;
+    return wrap(std::move(buffer), header);
 }
 
 } // namespace
@@ -87,15 +124,22 @@ bool isPlausibleZipMember(const ZipCentralHeader& header) {
 
 FileData* readZipMember(const ArchiveFile& archive, const ZipCentralHeader& header) {
     if (!isPlausibleZipMember(header)) return nullptr;
-    int64_t offset = memberDataOffset(archive, header);
-    if (offset < 0 || offset + int64_t(header.compressedSize) > archive.length()) return nullptr;
+    // Most members are small: the local header, the name and extra field that the central
+    // record announces, and the data come in one read.
+    size_t expected = kZipLocalHeaderSize + header.nameLength + header.extraLength + size_t(header.compressedSize);
+    if (expected > kSmallMemberBytes) return readLargeMember(archive, header);
 
-    // Zero-filled, one byte longer: the data is always followed by a zero byte.
-    HeapBuffer buffer(static_cast<uint8_t*>(std::calloc(size_t(header.uncompressedSize) + 1, 1)));
-    if (!buffer) return nullptr;
-    bool good = header.method == kZipMethodStored
-                    ? readStored(archive, offset, buffer.get(), header.uncompressedSize)
-                    : readDeflated(archive, offset, buffer.get(), header);
-    if (!good) return nullptr;
-    return new FileData(buffer.release(), static_cast<int32_t>(header.uncompressedSize));
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[expected]);
+    int64_t count = archive.readAt(header.localHeaderOffset, bytes.get(), expected);
+    if (count < int64_t(kZipLocalHeaderSize)) return nullptr;
+    int64_t start = dataStart(bytes.get(), size_t(count));
+    if (start < 0) return nullptr;
+    if (start + int64_t(header.compressedSize) > count) {
+        // A short read means the file ends there; otherwise the local extra field is longer.
+        if (count < int64_t(expected)) return nullptr;
+        return readLargeMember(archive, header);
+    }
+    HeapBuffer buffer = allocateMember(header);
+    if (!buffer || !decode(buffer.get(), header, bytes.get() + start)) return nullptr;
+    return wrap(std::move(buffer), header);
 }

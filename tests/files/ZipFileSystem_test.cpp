@@ -309,6 +309,18 @@ std::vector<MemberCase> memberCases() {
     descriptor.zeroLocalSizes = true;
     cases.push_back({"zero sizes in the local header", descriptor, true});
 
+    for (size_t length : {0, 4, 2000, 65535}) {
+        Member longerLocal = deflated("m", text);
+        longerLocal.extra = "abcd";
+        longerLocal.separateLocalExtra = true;
+        longerLocal.localExtra = std::string(length, 'L');
+        cases.push_back({"local extra field unlike the central one", longerLocal, true});
+        Member storedLocal = stored("m", text);
+        storedLocal.separateLocalExtra = true;
+        storedLocal.localExtra = std::string(length, 'L');
+        cases.push_back({"stored, local extra field unlike the central one", storedLocal, true});
+    }
+
     Member method12 = stored("m", text);
     method12.method = 12;
     cases.push_back({"method 12", method12, false});

@@ -45,6 +45,8 @@ struct Member {
     std::string data;               // the uncompressed content
     uint16_t method = 0;            // 0 stored, 8 deflated (compressed here), others stored raw
     std::string extra;              // extra field, in both headers
+    bool separateLocalExtra = false;
+    std::string localExtra;         // the local header's own extra field, when separate
     std::string comment;            // file comment in the central record
     // Overrides for damaged archives; the defaults give a sound member.
     bool overrideCrc = false;
@@ -90,10 +92,11 @@ inline std::string build(const Layout& layout) {
         put32(out, member.zeroLocalSizes ? 0 : crc);
         put32(out, member.zeroLocalSizes ? 0 : compressed);
         put32(out, member.zeroLocalSizes ? 0 : uncompressed);
+        const std::string& localExtra = member.separateLocalExtra ? member.localExtra : member.extra;
         put16(out, uint32_t(member.name.size()));
-        put16(out, uint32_t(member.extra.size()));
+        put16(out, uint32_t(localExtra.size()));
         out += member.name;
-        out += member.extra;
+        out += localExtra;
         out += payload;
         if (member.zeroLocalSizes) {
             put32(out, 0x08074b50);
