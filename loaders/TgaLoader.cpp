@@ -1,4 +1,147 @@
 #include "loaders/TgaLoader.h"
 
-Texture* TgaLoader::load(FileData*) { return nullptr; }
+#include <memory>
+#include <new>
 
+#include "files/ByteReader.h"
+#include "files/FileData.h"
+#include "loaders/PixelPacking.h"
+#include "loaders/TgaPixels.h"
+#include "texture/ImageLimits.h"
+#include "texture/Texture.h"
+
+namespace {
+
+constexpr int32_t kHeaderSize = 18;
+constexpr int kColourMapped = 1;
+constexpr int kTrueColour = 2;
+constexpr int kGreyscale = 3;
+constexpr int kRunLengthFlag = 8; // types 9, 10, 11 are 1, 2, 3 run-length encoded
+constexpr int kColourMapPresent = 1;
+constexpr uint8_t kTopOriginBit = 0x20;
+constexpr uint8_t kRightToLeftBit = 0x10;
+constexpr int kMaxPixelsPerPacket = 128;
+
+struct TgaHeader {
+    int idLength = 0;
+    int colourMapType = 0;
+    int imageType = 0;
+    int firstEntry = 0;
+    int mapLength = 0;
+    int entrySize = 0;
+    int width = 0;
+    int height = 0;
+    int pixelDepth = 0;
+    int descriptor = 0;
+
+    int baseType() const { return imageType & ~kRunLengthFlag; }
+    bool runLength() const { return (imageType & kRunLengthFlag) != 0; }
+};
+
+TgaHeader readHeader(const uint8_t* bytes) {
+    TgaHeader header;
+    header.idLength = bytes[0];
+    header.colourMapType = bytes[1];
+    header.imageType = bytes[2];
+    header.firstEntry = readU16le(bytes + 3);
+    header.mapLength = readU16le(bytes + 5);
+    header.entrySize = bytes[7];
+    header.width = readU16le(bytes + 12);
+    header.height = readU16le(bytes + 14);
+    header.pixelDepth = bytes[16];
+    header.descriptor = bytes[17];
+    return header;
+}
+
+bool isColourMapEntrySize(int bits) { return bits == 15 || bits == 16 || bits == 24 || bits == 32; }
+
+// Colour-mapped with 8-bit indices, true colour of 15 to 32 bits, or 8-bit grey.
+bool isAcceptedCombination(const TgaHeader& header) {
+    switch (header.baseType()) {
+    case kColourMapped: return header.pixelDepth == 8 && isColourMapEntrySize(header.entrySize);
+    case kTrueColour: return isColourMapEntrySize(header.pixelDepth);
+    case kGreyscale: return header.pixelDepth == 8;
+    default: return false;
+    }
+}
+
+int bytesPerEntry(int bits) { return (bits + 7) / 8; }
+
+uint32_t colourMapEntry(const uint8_t* entry, int entrySize) {
+    switch (entrySize) {
+    case 15:
+    case 16: return convertTga16(readU16le(entry));
+    case 24: return packPixel(entry[2], entry[1], entry[0], 255);
+    default: return packPixel(entry[2], entry[1], entry[0], entry[3]);
+    }
+}
+
+// Pixel value v selects the entry v - firstEntry; entries that no 8-bit value reaches are
+// stepped over, values that select no entry are black.
+ColourTable readColourMap(const uint8_t* map, const TgaHeader& header) {
+    ColourTable table = opaqueBlackTable();
+    const int entryBytes = bytesPerEntry(header.entrySize);
+    for (int i = 0; i < header.mapLength && header.firstEntry + i < int(table.size()); ++i)
+        table[header.firstEntry + i] = colourMapEntry(map + size_t(i) * entryBytes, header.entrySize);
+    return table;
+}
+
+ColourTable greyRamp() {
+    ColourTable table;
+    for (int i = 0; i < int(table.size()); ++i) table[i] = packPixel(i, i, i, i);
+    return table;
+}
+
+// The fewest bytes that can hold the image's pixels: all of them stored, or run packets of
+// the greatest length.
+uint64_t minimumPixelBytes(const TgaHeader& header, int bytesPerPixel) {
+    const uint64_t pixels = uint64_t(header.width) * uint64_t(header.height);
+    if (!header.runLength()) return pixels * bytesPerPixel;
+    const uint64_t packets = (pixels + kMaxPixelsPerPacket - 1) / kMaxPixelsPerPacket;
+    return packets * (1 + bytesPerPixel);
+}
+
+} // namespace
+
+TgaLoader::~TgaLoader() = default;
+
+Texture* TgaLoader::load(FileData* data) {
+    if (data == nullptr) return nullptr;
+    const int32_t length = data->getLength();
+    const uint8_t* bytes = data->getPtr(0);
+    if (bytes == nullptr || length < kHeaderSize) return nullptr;
+
+    const TgaHeader header = readHeader(bytes);
+    if (!isAcceptedCombination(header)) return nullptr;
+    const bool colourMapped = header.baseType() == kColourMapped;
+
+    TgaPixelFormat format;
+    format.bytesPerPixel = bytesPerEntry(header.pixelDepth);
+    format.components = header.pixelDepth == 32 || (colourMapped && header.entrySize == 32) ? 4 : 3;
+    format.topOrigin = (header.descriptor & kTopOriginBit) != 0;
+    format.rightToLeft = (header.descriptor & kRightToLeftBit) != 0;
+    size_t imageBytes = 0;
+    if (!imageByteCount(header.width, header.height, format.components, 1, imageBytes)) return nullptr;
+
+    // The id, then the colour map: always read for colour-mapped images, stepped over for the
+    // others when the header says one is stored.
+    const uint64_t mapStart = uint64_t(kHeaderSize) + header.idLength;
+    uint64_t mapBytes = 0;
+    if (colourMapped || header.colourMapType == kColourMapPresent)
+        mapBytes = uint64_t(header.mapLength) * bytesPerEntry(header.entrySize);
+    const uint64_t pixelStart = mapStart + mapBytes;
+    if (pixelStart > uint64_t(length)) return nullptr;
+    const size_t available = size_t(length - pixelStart);
+    if (minimumPixelBytes(header, format.bytesPerPixel) > available) return nullptr;
+
+    if (colourMapped) format.table = readColourMap(bytes + mapStart, header);
+    else if (header.baseType() == kGreyscale) format.table = greyRamp();
+
+    std::unique_ptr<Texture> image(new (std::nothrow) Texture(header.width, header.height,
+                                                              format.components, 1));
+    if (!image || image->getData() == nullptr) return nullptr;
+    const uint8_t* pixels = bytes + pixelStart;
+    if (!header.runLength()) decodeTgaRaw(pixels, format, *image);
+    else if (!decodeTgaRle(pixels, available, format, *image)) return nullptr;
+    return image.release();
+}

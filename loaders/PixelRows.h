@@ -1,0 +1,50 @@
+#pragma once
+// Tight row converters shared by the BMP and TGA loaders: stored pixels of one row straight into
+// the image's R, G, B(, A) layout, with no per-pixel calls through a table of functions.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "loaders/PixelPacking.h"
+
+// Blue, green, red triples into red, green, blue.
+inline void convertBgrRow(const uint8_t* __restrict source, int count, uint8_t* __restrict destination) {
+    for (int x = 0; x < count; ++x, source += 3, destination += 3) {
+        destination[0] = source[2];
+        destination[1] = source[1];
+        destination[2] = source[0];
+    }
+}
+
+// Blue, green, red, alpha quadruples into red, green, blue, alpha; gives the OR of the alphas.
+inline uint8_t convertBgraRow(const uint8_t* __restrict source, int count, uint8_t* __restrict destination) {
+    uint8_t alphas = 0;
+    for (int x = 0; x < count; ++x, source += 4, destination += 4) {
+        destination[0] = source[2];
+        destination[1] = source[1];
+        destination[2] = source[0];
+        destination[3] = source[3];
+        alphas |= source[3];
+    }
+    return alphas;
+}
+
+// One byte per pixel, each an index into the colour table.
+template <int Components>
+inline void lookupRow(const uint8_t* __restrict source, int count, const ColourTable& table,
+                      uint8_t* __restrict destination) {
+    for (int x = 0; x < count; ++x, destination += Components)
+        storePixel<Components>(destination, table[source[x]]);
+}
+
+// Reverses the order of the count pixels of a row in place.
+inline void mirrorRow(uint8_t* row, int count, int components) {
+    uint8_t* left = row;
+    uint8_t* right = row + static_cast<size_t>(count - 1) * components;
+    for (; left < right; left += components, right -= components)
+        for (int c = 0; c < components; ++c) {
+            const uint8_t swapped = left[c];
+            left[c] = right[c];
+            right[c] = swapped;
+        }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Byte-built image files for the loader tests: little-endian writers, loading from memory and
+// reading pixels back.
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "files/FileData.h"
+#include "texture/Texture.h"
+#include "texture/TextureLoader.h"
+
+namespace fixture {
+
+using Bytes = std::vector<uint8_t>;
+
+inline void write8(Bytes& out, uint32_t value) { out.push_back(uint8_t(value)); }
+inline void write16(Bytes& out, uint32_t value) {
+    write8(out, value);
+    write8(out, value >> 8);
+}
+inline void write32(Bytes& out, uint32_t value) {
+    write16(out, value & 0xFFFF);
+    write16(out, value >> 16);
+}
+inline void append(Bytes& out, std::initializer_list<int> bytes) {
+    for (int b : bytes) write8(out, uint32_t(b));
+}
+inline void append(Bytes& out, const Bytes& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+
+// A FileData over a C-heap copy of the bytes, as the file sources hand them over.
+inline std::unique_ptr<FileData> fileOf(const Bytes& bytes, size_t length) {
+    void* buffer = std::malloc(length > 0 ? length : 1);
+    if (length > 0) std::memcpy(buffer, bytes.data(), length);
+    return std::make_unique<FileData>(buffer, int32_t(length));
+}
+
+inline std::unique_ptr<Texture> load(TextureLoader& loader, const Bytes& bytes, size_t length) {
+    std::unique_ptr<FileData> file = fileOf(bytes, length);
+    return std::unique_ptr<Texture>(loader.load(file.get()));
+}
+inline std::unique_ptr<Texture> load(TextureLoader& loader, const Bytes& bytes) {
+    return load(loader, bytes, bytes.size());
+}
+
+// The components of pixel (x, row) of an uncompressed image.
+inline Bytes pixelAt(const Texture& image, int x, int row) {
+    const int n = image.getNumComponents();
+    const uint8_t* p = image.getData() + (size_t(row) * image.getWidth() + x) * n;
+    return Bytes(p, p + n);
+}
+
+// Every pixel of a row, components one after another.
+inline Bytes rowAt(const Texture& image, int row) {
+    const size_t rowBytes = size_t(image.getWidth()) * image.getNumComponents();
+    const uint8_t* p = image.getData() + size_t(row) * rowBytes;
+    return Bytes(p, p + rowBytes);
+}
+
+} // namespace fixture
