@@ -1,0 +1,127 @@
+// BMP Suite conformance: good/ and questionable/ files that the loader decodes give
+// ImageMagick's pixels; bad/ and x/ files are refused; every exception is listed with its reason.
+
+#include "CorpusConformance.h"
+#include "loaders/BmpLoader.h"
+
+using corpus::Exception;
+using corpus::Expect;
+
+namespace {
+
+constexpr const char* kOs2Header = "OS/2 information header (12, 16 or 64 bytes): only the 40-byte header is read";
+constexpr const char* kLaterHeader = "v2 to v5 information header (52, 56, 108 or 124 bytes) stays refused";
+constexpr const char* kSixteenBits = "16 bits per pixel stays refused";
+constexpr const char* kBitFields = "bit-field compression (3) stays refused";
+constexpr const char* kUndefinedPixels =
+    "pixels that deltas and early ends of line skip are black here (zero-filled image); "
+    "compared with the suite's rendering on black";
+
+const Exception kGood[] = {
+    {"bmp/good/pal8os2.bmp", Expect::Refused, kOs2Header},
+    {"bmp/good/pal8v4.bmp", Expect::Refused, kLaterHeader},
+    {"bmp/good/pal8v5.bmp", Expect::Refused, kLaterHeader},
+    {"bmp/good/rgb16.bmp", Expect::Refused, kSixteenBits},
+    {"bmp/good/rgb16-565.bmp", Expect::Refused, kSixteenBits},
+    {"bmp/good/rgb16-565pal.bmp", Expect::Refused, kSixteenBits},
+    {"bmp/good/rgb16bfdef.bmp", Expect::Refused, kSixteenBits},
+    {"bmp/good/rgb32bf.bmp", Expect::Refused, kBitFields},
+    {"bmp/good/rgb32bfdef.bmp", Expect::Refused, kBitFields},
+};
+
+const Exception kQuestionable[] = {
+    {"bmp/questionable/pal1huffmsb.bmp", Expect::Refused, kOs2Header},
+    {"bmp/questionable/pal2.bmp", Expect::MatchesReference, "convert cannot read 2 bits per pixel",
+     "bmp/html/pal2.png"},
+    {"bmp/questionable/pal2color.bmp", Expect::MatchesReference, "convert cannot read 2 bits per pixel",
+     "bmp/html/pal2color.png"},
+    {"bmp/questionable/pal4rlecut.bmp", Expect::MatchesReference, kUndefinedPixels, "bmp/html/pal4rlecut-b.png"},
+    {"bmp/questionable/pal4rletrns.bmp", Expect::MatchesReference, kUndefinedPixels, "bmp/html/pal4rletrns-b.png"},
+    {"bmp/questionable/pal8rlecut.bmp", Expect::MatchesReference, kUndefinedPixels, "bmp/html/pal8rlecut-b.png"},
+    {"bmp/questionable/pal8rletrns.bmp", Expect::MatchesReference, kUndefinedPixels, "bmp/html/pal8rletrns-b.png"},
+    {"bmp/questionable/pal8os2-hs.bmp", Expect::Refused, kOs2Header},
+    {"bmp/questionable/pal8os2-sz.bmp", Expect::Refused, kOs2Header},
+    {"bmp/questionable/pal8os2sp.bmp", Expect::Refused, kOs2Header},
+    {"bmp/questionable/pal8os2v2-16.bmp", Expect::Refused, kOs2Header},
+    {"bmp/questionable/pal8os2v2-sz.bmp", Expect::Refused, kOs2Header},
+    {"bmp/questionable/pal8os2v2.bmp", Expect::Refused, kOs2Header},
+    {"bmp/questionable/pal8os2v2-40sz.bmp", Expect::MatchesReference,
+     "a Windows 3 header in all but the file size, which is not read; convert refuses it",
+     "bmp/good/pal8.bmp"},
+    {"bmp/questionable/pal8oversizepal.bmp", Expect::MatchesReference,
+     "300 colours used: 256 entries are read, the count is not; convert refuses it", "bmp/good/pal8.bmp"},
+    {"bmp/questionable/rgb16-231.bmp", Expect::Refused, kSixteenBits},
+    {"bmp/questionable/rgb16-3103.bmp", Expect::Refused, kSixteenBits},
+    {"bmp/questionable/rgb16faketrns.bmp", Expect::Refused, kSixteenBits},
+    {"bmp/questionable/rgba16-1924.bmp", Expect::Refused, kLaterHeader},
+    {"bmp/questionable/rgba16-4444.bmp", Expect::Refused, kLaterHeader},
+    {"bmp/questionable/rgba16-5551.bmp", Expect::Refused, kLaterHeader},
+    {"bmp/questionable/rgb24jpeg.bmp", Expect::Refused, "embedded JPEG (compression 4, v5 header)"},
+    {"bmp/questionable/rgb24png.bmp", Expect::Refused, "embedded PNG (compression 5, v5 header)"},
+    {"bmp/questionable/rgb24lprof.bmp", Expect::Refused, kLaterHeader},
+    {"bmp/questionable/rgb24prof.bmp", Expect::Refused, kLaterHeader},
+    {"bmp/questionable/rgb24prof2.bmp", Expect::Refused, kLaterHeader},
+    {"bmp/questionable/rgb24rle24.bmp", Expect::Refused, "OS/2 RLE24 (compression 4, 64-byte header)"},
+    {"bmp/questionable/rgb32-111110.bmp", Expect::Refused, kBitFields},
+    {"bmp/questionable/rgb32-7187.bmp", Expect::Refused, kBitFields},
+    {"bmp/questionable/rgb32-xbgr.bmp", Expect::Refused, kLaterHeader},
+    {"bmp/questionable/rgb32h52.bmp", Expect::Refused, kLaterHeader},
+    {"bmp/questionable/rgba32-1.bmp", Expect::Refused, kLaterHeader},
+    {"bmp/questionable/rgba32-2.bmp", Expect::Refused, kLaterHeader},
+    {"bmp/questionable/rgba32-1010102.bmp", Expect::Refused, kLaterHeader},
+    {"bmp/questionable/rgba32-61754.bmp", Expect::Refused, kLaterHeader},
+    {"bmp/questionable/rgba32-81284.bmp", Expect::Refused, kLaterHeader},
+    {"bmp/questionable/rgba32abf.bmp", Expect::Refused, "alpha bit fields (compression 6)"},
+    {"bmp/questionable/rgba32h56.bmp", Expect::Refused, kLaterHeader},
+    {"bmp/questionable/rgba64.bmp", Expect::Refused, "64 bits per pixel"},
+};
+
+constexpr const char* kRunsOutside =
+    "runs past the row end and rows past the top are dropped, as the run-length rules say; "
+    "nothing is written outside the image";
+
+const Exception kBad[] = {
+    {"bmp/bad/badbitssize.bmp", Expect::MatchesMagick, "the image size field is not read"},
+    {"bmp/bad/baddens1.bmp", Expect::MatchesMagick, "the resolution fields are not read"},
+    {"bmp/bad/baddens2.bmp", Expect::MatchesMagick, "the resolution fields are not read"},
+    {"bmp/bad/badfilesize.bmp", Expect::MatchesReference,
+     "the file size field is not read; convert refuses it", "bmp/good/pal1.bmp"},
+    {"bmp/bad/badpalettesize.bmp", Expect::MatchesReference,
+     "the colours-used field is not read (2^bits entries are); convert refuses it", "bmp/good/pal8.bmp"},
+    {"bmp/bad/pal8badindex.bmp", Expect::Loads,
+     "indices past the stored colours take the bytes stored there, or black past the data"},
+    {"bmp/bad/badrle.bmp", Expect::Loads, kRunsOutside},
+    {"bmp/bad/badrlebis.bmp", Expect::Loads, kRunsOutside},
+    {"bmp/bad/badrleter.bmp", Expect::Loads, kRunsOutside},
+    {"bmp/bad/badrle4.bmp", Expect::Loads, kRunsOutside},
+    {"bmp/bad/badrle4bis.bmp", Expect::Loads, kRunsOutside},
+    {"bmp/bad/badrle4ter.bmp", Expect::Loads, kRunsOutside},
+};
+
+TEST(BmpCorpus, GoodFilesMatchImageMagick) {
+    SKIP_WITHOUT_CORPUS();
+    BmpLoader loader;
+    corpus::checkFolder(loader, "bmp/good", ".bmp", Expect::MatchesMagick, kGood);
+}
+
+TEST(BmpCorpus, QuestionableFilesMatchImageMagickOrAreRefused) {
+    SKIP_WITHOUT_CORPUS();
+    BmpLoader loader;
+    corpus::checkFolder(loader, "bmp/questionable", ".bmp", Expect::MatchesMagick, kQuestionable);
+}
+
+TEST(BmpCorpus, BadFilesAreRefusedWithoutACrash) {
+    SKIP_WITHOUT_CORPUS();
+    BmpLoader loader;
+    corpus::checkFolder(loader, "bmp/bad", ".bmp", Expect::Refused, kBad);
+    corpus::checkFolder(loader, "bmp/x", ".bmp", Expect::Refused, kBad);
+}
+
+TEST(BmpCorpus, ExceptionsNameCorpusFiles) {
+    SKIP_WITHOUT_CORPUS();
+    corpus::expectExceptionsExist(kGood);
+    corpus::expectExceptionsExist(kQuestionable);
+    corpus::expectExceptionsExist(kBad);
+}
+
+} // namespace
