@@ -7,6 +7,7 @@
 #include "files/ByteReader.h"
 #include "files/FileData.h"
 #include "loaders/BmpRleDecoder.h"
+#include "loaders/HugePageAdvice.h"
 #include "loaders/PixelPacking.h"
 #include "loaders/PixelRows.h"
 #include "texture/ImageLimits.h"
@@ -163,6 +164,7 @@ Texture* BmpLoader::load(FileData* data) {
         int32_t(header.width), int32_t(header.height), header.components, 1));
     if (!image || image->getData() == nullptr) return nullptr;
 
+    adviseHugePages(image->getData(), imageBytes);
     if (header.compression == kCompressionNone) {
         decodeUncompressed(pixels, header, table, *image);
     } else if (!decodeBmpRle(pixels, available, header.compression == kCompressionRle8 ? 8 : 4, table,

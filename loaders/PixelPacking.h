@@ -18,6 +18,15 @@ inline uint32_t packPixel(int r, int g, int b, int a) {
 // Stores the first Components bytes of a source pixel at destination (3: R, G, B; 4: all).
 template <int Components> inline void storePixel(uint8_t* destination, uint32_t pixel) {
     static_assert(Components == 3 || Components == 4, "images of 3 or 4 components");
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Byte stores from the register: a 3-byte copy would go through memory on every pixel.
+    if (Components == 3) {
+        destination[0] = uint8_t(pixel);
+        destination[1] = uint8_t(pixel >> 8);
+        destination[2] = uint8_t(pixel >> 16);
+        return;
+    }
+#endif
     std::memcpy(destination, &pixel, Components);
 }
 

@@ -8,26 +8,10 @@
 #include "loaders/PixelPacking.h"
 
 // Blue, green, red triples into red, green, blue.
-inline void convertBgrRow(const uint8_t* __restrict source, int count, uint8_t* __restrict destination) {
-    for (int x = 0; x < count; ++x, source += 3, destination += 3) {
-        destination[0] = source[2];
-        destination[1] = source[1];
-        destination[2] = source[0];
-    }
-}
+void convertBgrRow(const uint8_t* __restrict source, int count, uint8_t* __restrict destination);
 
 // Blue, green, red, alpha quadruples into red, green, blue, alpha; gives the OR of the alphas.
-inline uint8_t convertBgraRow(const uint8_t* __restrict source, int count, uint8_t* __restrict destination) {
-    uint8_t alphas = 0;
-    for (int x = 0; x < count; ++x, source += 4, destination += 4) {
-        destination[0] = source[2];
-        destination[1] = source[1];
-        destination[2] = source[0];
-        destination[3] = source[3];
-        alphas |= source[3];
-    }
-    return alphas;
-}
+uint8_t convertBgraRow(const uint8_t* __restrict source, int count, uint8_t* __restrict destination);
 
 // One byte per pixel, each an index into the colour table.
 template <int Components>

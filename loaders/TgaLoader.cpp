@@ -5,6 +5,7 @@
 
 #include "files/ByteReader.h"
 #include "files/FileData.h"
+#include "loaders/HugePageAdvice.h"
 #include "loaders/PixelPacking.h"
 #include "loaders/TgaPixels.h"
 #include "texture/ImageLimits.h"
@@ -140,6 +141,7 @@ Texture* TgaLoader::load(FileData* data) {
     std::unique_ptr<Texture> image(new (std::nothrow) Texture(header.width, header.height,
                                                               format.components, 1));
     if (!image || image->getData() == nullptr) return nullptr;
+    adviseHugePages(image->getData(), imageBytes);
     const uint8_t* pixels = bytes + pixelStart;
     if (!header.runLength()) decodeTgaRaw(pixels, format, *image);
     else if (!decodeTgaRle(pixels, available, format, *image)) return nullptr;

@@ -1,0 +1,31 @@
+#include "loaders/PixelRows.h"
+
+// The byte swaps vectorise well with byte shuffles (SSSE3, AVX2), which the x86-64 baseline
+// lacks: each converter is built for those too and the best is chosen once at load time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define SHADOWKIT_ROW_CLONES __attribute__((target_clones("avx2", "ssse3", "default")))
+#else
+#define SHADOWKIT_ROW_CLONES
+#endif
+
+SHADOWKIT_ROW_CLONES
+void convertBgrRow(const uint8_t* __restrict source, int count, uint8_t* __restrict destination) {
+    for (int x = 0; x < count; ++x, source += 3, destination += 3) {
+        destination[0] = source[2];
+        destination[1] = source[1];
+        destination[2] = source[0];
+    }
+}
+
+SHADOWKIT_ROW_CLONES
+uint8_t convertBgraRow(const uint8_t* __restrict source, int count, uint8_t* __restrict destination) {
+    uint8_t alphas = 0;
+    for (int x = 0; x < count; ++x, source += 4, destination += 4) {
+        destination[0] = source[2];
+        destination[1] = source[1];
+        destination[2] = source[0];
+        destination[3] = source[3];
+        alphas |= source[3];
+    }
+    return alphas;
+}
