@@ -189,11 +189,15 @@ TEST_F(Upload, ImageWithoutPixelsMakesNoCall) {
 }
 
 TEST_F(Upload, TwoComponentsLeaveTheGlErrorBehind) {
-    bind(GL_TEXTURE_2D);
-    Texture image(2, 2, 2, 1);
-    EXPECT_TRUE(image.upload(GL_TEXTURE_2D, false));
-    EXPECT_NE(glGetError(), GLenum(GL_NO_ERROR));
-    EXPECT_EQ(level(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH), 0);
+    for (bool mipmap : {false, true}) {
+        bind(GL_TEXTURE_2D);
+        Texture image(2, 2, 2, 1);
+        EXPECT_TRUE(image.upload(GL_TEXTURE_2D, mipmap));
+        if (!mipmap) {
+            EXPECT_NE(glGetError(), GLenum(GL_NO_ERROR)); // GLU returns its own error instead
+        }
+        EXPECT_EQ(level(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH), 0) << mipmap;
+    }
 }
 
 // Compressed images: the buffer holds the levels one after another, largest first.
