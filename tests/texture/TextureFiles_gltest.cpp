@@ -1,6 +1,7 @@
 // Texture objects made from real image files through the default loaders.
 #include "texture/TextureObjects.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,68 @@ protected:
 
     testsupport::TempDir dir;
 };
+
+std::vector<uint8_t> readBackRgb(size_t size) {
+    std::vector<uint8_t> bytes(size + 64, 0xEE);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
+    bytes.resize(size);
+    return bytes;
+}
+
+void append16(std::string& bytes, uint32_t value) {
+    bytes += static_cast<char>(value & 0xFF);
+    bytes += static_cast<char>((value >> 8) & 0xFF);
+}
+
+void append32(std::string& bytes, uint32_t value) {
+    append16(bytes, value & 0xFFFF);
+    append16(bytes, value >> 16);
+}
+
+// The stored rows of both files below, blue-green-red, bottom row first.
+const uint8_t kStoredBgr[2][6] = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
+// What GL holds: red-green-blue, the stored bottom row as row 0.
+const std::vector<uint8_t> kExpectedRgb = {3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10};
+
+// A 2 x 2 24-bit uncompressed bitmap: rows padded to 4 bytes.
+std::string bmp2x2() {
+    std::string bytes = "BM";
+    append32(bytes, 54 + 16);
+    append32(bytes, 0);
+    append32(bytes, 54);
+    for (uint32_t field : {40u, 2u, 2u}) append32(bytes, field);
+    append16(bytes, 1);
+    append16(bytes, 24);
+    for (uint32_t field : {0u, 16u, 2835u, 2835u, 0u, 0u}) append32(bytes, field);
+    for (const uint8_t* row : kStoredBgr) {
+        bytes.append(reinterpret_cast<const char*>(row), 6);
+        bytes.append(2, '\0');
+    }
+    return bytes;
+}
+
+// A 2 x 2 24-bit uncompressed TGA with its origin at the bottom left.
+std::string tga2x2() {
+    std::string bytes(12, '\0');
+    bytes[2] = 2;
+    append16(bytes, 2);
+    append16(bytes, 2);
+    bytes += static_cast<char>(24);
+    bytes += '\0';
+    for (const uint8_t* row : kStoredBgr) bytes.append(reinterpret_cast<const char*>(row), 6);
+    return bytes;
+}
+
+TEST_F(TextureFiles, BmpAndTgaPixels) {
+    const std::string files[] = {write("image.BMP", bmp2x2()), write("image.tga", tga2x2())};
+    for (const std::string& path : files) {
+        const GLuint name = createTexture2D(false, path.c_str());
+        ASSERT_NE(name, 0u) << path;
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << path;
+        EXPECT_EQ(readBackRgb(12), kExpectedRgb) << path;
+    }
+}
 
 TEST_F(TextureFiles, PngWithTheWholeChain) {
     SKIP_WITHOUT_CORPUS();
