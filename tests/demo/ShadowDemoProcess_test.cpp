@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,12 +38,35 @@ std::string runAndRead(const std::string& command) {
     return output;
 }
 
+// This process's environment for the program, with leak checking off in a sanitized build:
+// Mesa unloads its driver at exit, and LeakSanitizer then reports the driver's own
+// allocations from an unknown module, which no suppression can name. Address and undefined
+// behaviour checks stay on.
+std::vector<std::string> childEnvironment() {
+    std::vector<std::string> entries;
+    bool hasAsanOptions = false;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string text = *entry;
+        if (text.rfind("ASAN_OPTIONS=", 0) == 0) {
+            text += ":detect_leaks=0";
+            hasAsanOptions = true;
+        }
+        entries.push_back(text);
+    }
+    if (!hasAsanOptions) entries.push_back("ASAN_OPTIONS=detect_leaks=0");
+    return entries;
+}
+
 // One shadow-demo process; killed at the end of the test if it is still running.
 class DemoProcess {
 public:
     DemoProcess() {
+        const std::vector<std::string> environment = childEnvironment();
+        std::vector<char*> envp;
+        for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+        envp.push_back(nullptr);
         char* argv[] = {const_cast<char*>(SHADOW_DEMO_BINARY), nullptr};
-        if (posix_spawn(&pid_, SHADOW_DEMO_BINARY, nullptr, nullptr, argv, environ) != 0) pid_ = -1;
+        if (posix_spawn(&pid_, SHADOW_DEMO_BINARY, nullptr, nullptr, argv, envp.data()) != 0) pid_ = -1;
     }
     ~DemoProcess() {
         if (pid_ > 0 && !exited_) {
@@ -55,13 +79,20 @@ public:
 
     bool started() const { return pid_ > 0; }
 
-    // The X window of this process with the demo's exact title, or an empty string.
+    // The X window with the demo's exact title, or an empty string. Searched again and again
+    // rather than with --sync: xdotool gives up when a window of another test program
+    // vanishes while it walks the window tree.
     std::string findWindow() const {
         const std::string command =
-            "timeout 20 xdotool search --sync --name '^OpenGL stencil shadow volume demo \\(z-pass\\)$'";
-        std::string id = runAndRead(command);
-        const size_t end = id.find('\n');
-        return end == std::string::npos ? id : id.substr(0, end);
+            "xdotool search --name '^OpenGL stencil shadow volume demo \\(z-pass\\)$' 2>/dev/null";
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::string found = runAndRead(command);
+            const size_t end = found.find('\n');
+            if (end != std::string::npos && end > 0) return found.substr(0, end);
+            std::this_thread::sleep_for(50ms);
+        }
+        return std::string();
     }
 
     // Sends the key's press and release straight to the window (no focus needed). When the
