@@ -23,6 +23,8 @@ public:
     int32_t getNumComponents() const { return numComponents; }
     int32_t getFormat() const { return format; }
     bool isCompressed() const { return compressed; }
+    // Mip levels held in data: 1 for a plain image; a compressed file's own count (may be 0).
+    int32_t getNumLevels() const { return numLevels; }
 
     // Stores row `row` from `width` pixels of 4 bytes R, G, B, A.
     void setRow(int32_t row, const uint8_t* pixels);
