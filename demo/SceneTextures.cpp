@@ -1,7 +1,10 @@
 #include "demo/SceneTextures.h"
 
 #include "demo/Scene.h"
+#include "texture/TextureObjects.h"
 
 void loadSceneTextures() {
-    // The texture makers are not part of the build yet: both surfaces stay untextured.
+    // Floor first; a texture that cannot be made comes back as 0 and is stored as it is.
+    floorTexture = createTexture2D(true, "../../Textures/oak.bmp");
+    torusTexture = createTexture2D(true, "../../Textures/Oxidated.jpg");
 }
