@@ -2,7 +2,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include "demo/AppShell.h"
@@ -11,19 +10,11 @@
 #include "demo/Scene.h"
 #include "glext/GlExtensions.h"
 #include "support/GlTestMain.h"
+#include "tests/demo/FrameProbe.h"
 
 namespace {
 
-struct Pixel {
-    int x, y;
-    double depth;
-};
-
-struct Readback {
-    unsigned char rgba[4];
-    unsigned char stencil;
-    float depth;
-};
+using namespace demotest;
 
 // Renders one frame, untextured, for the light at the given milliseconds on its orbit, and
 // leaves it in the back buffer. The times put the light on the far side of the torus from the
@@ -45,45 +36,8 @@ protected:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
     }
 
-    static Pixel project(float x, float y, float z) {
-        GLdouble model[16], projection[16];
-        GLint viewport[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        GLdouble wx = 0, wy = 0, wz = 0;
-        gluProject(x, y, z, model, projection, viewport, &wx, &wy, &wz);
-        return Pixel{static_cast<int>(std::floor(wx)), static_cast<int>(std::floor(wy)), wz};
-    }
-
-    static Readback read(const Pixel& p) {
-        Readback r{};
-        glReadPixels(p.x, p.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, r.rgba);
-        glReadPixels(p.x, p.y, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &r.stencil);
-        glReadPixels(p.x, p.y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &r.depth);
-        return r;
-    }
-
-    // The floor point where the shadow of the torus's centre line on the far side from the
-    // light falls: deep inside the shadow.
-    static Vector3 shadowOnFloor() {
-        const float reach = std::hypot(light.x, light.y);
-        const Vector3 c(-1.5f * light.x / reach, -1.5f * light.y / reach, 0);
-        const float t = (light.z + 1) / (light.z - c.z);
-        return Vector3(light.x + (c.x - light.x) * t, light.y + (c.y - light.y) * t, -1);
-    }
-
-    // A floor point on the light's side, well outside the torus's shadow.
-    static Vector3 litFloor() {
-        const float reach = std::hypot(light.x, light.y);
-        return Vector3(5 * light.x / reach, 5 * light.y / reach, -1);
-    }
-
-    static void expectVisibleFloor(const Pixel& p, const Readback& r) {
-        ASSERT_GE(p.x, 0);
-        ASSERT_LT(p.x, 500);
-        ASSERT_GE(p.y, 0);
-        ASSERT_LT(p.y, 500);
+    static void expectVisibleFloor(const WindowPoint& p, const PixelValues& r) {
+        ASSERT_TRUE(inWindow(p));
         ASSERT_NEAR(r.depth, p.depth, 1e-3) << "the floor is not the visible surface there";
     }
 };
@@ -98,26 +52,24 @@ bool isGrey(const unsigned char* rgba) {
 bool isWhite(const unsigned char* rgba) { return rgba[0] == 255 && rgba[1] == 255 && rgba[2] == 255; }
 
 TEST_P(ShadowFrameTest, FloorInTheTorusShadowIsGreyWithAStencilCount) {
-    const Vector3 f = shadowOnFloor();
-    const Pixel p = project(f.x, f.y, f.z);
-    const Readback r = read(p);
+    const WindowPoint p = project(shadowOnFloor(light));
+    const PixelValues r = readPixel(p);
     expectVisibleFloor(p, r);
     EXPECT_TRUE(isGrey(r.rgba)) << int(r.rgba[0]) << "," << int(r.rgba[1]) << "," << int(r.rgba[2]);
     EXPECT_GT(r.stencil, 0);
 }
 
 TEST_P(ShadowFrameTest, FloorOutsideTheShadowIsWhiteWithStencilZero) {
-    const Vector3 f = litFloor();
-    const Pixel p = project(f.x, f.y, f.z);
-    const Readback r = read(p);
+    const WindowPoint p = project(litFloor(light));
+    const PixelValues r = readPixel(p);
     expectVisibleFloor(p, r);
     EXPECT_TRUE(isWhite(r.rgba)) << int(r.rgba[0]) << "," << int(r.rgba[1]) << "," << int(r.rgba[2]);
     EXPECT_EQ(r.stencil, 0);
 }
 
 TEST_P(ShadowFrameTest, LightMarkerIsWhite) {
-    const Pixel p = project(light.x, light.y, light.z);
-    const Readback r = read(p);
+    const WindowPoint p = project(Vector3(light.x, light.y, light.z));
+    const PixelValues r = readPixel(p);
     EXPECT_TRUE(isWhite(r.rgba)) << int(r.rgba[0]) << "," << int(r.rgba[1]) << "," << int(r.rgba[2]);
     // The sphere's front lies 0.1 closer than its centre, in front of whatever is behind it.
     EXPECT_LT(r.depth, p.depth);
@@ -129,7 +81,7 @@ TEST_P(ShadowFrameTest, GreyExactlyWhereTheCountIsNotZero) {
     std::vector<unsigned char> rgba(500 * 500 * 4), stencil(500 * 500);
     glReadPixels(0, 0, 500, 500, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glReadPixels(0, 0, 500, 500, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
-    const Pixel marker = project(light.x, light.y, light.z);
+    const WindowPoint marker = project(Vector3(light.x, light.y, light.z));
     int grey = 0, white = 0, mismatched = 0;
     for (int y = 0; y < 500; ++y) {
         for (int x = 0; x < 500; ++x) {
