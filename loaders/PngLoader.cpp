@@ -8,6 +8,7 @@
 
 #include "files/FileData.h"
 #include "loaders/PngReader.h"
+#include "loaders/PngRowConverter.h"
 #include "texture/ImageLimits.h"
 #include "texture/Texture.h"
 
@@ -46,10 +47,6 @@ bool compressedDataCanHold(uint32_t width, uint32_t height, uint32_t bitsPerPixe
     return sampleBytes <= uint64_t(fileBytes) * kMaxDeflateRatio + kDeflateAllowance;
 }
 
-struct PaletteTable {
-    uint8_t rgb[256][3] = {}; // indices past the file's palette stay black
-};
-
 PaletteTable paletteOf(png_structp png, png_infop info) {
     PaletteTable table;
     png_colorp entries = nullptr;
@@ -63,22 +60,6 @@ PaletteTable paletteOf(png_structp png, png_infop info) {
         }
     }
     return table;
-}
-
-// Indices decoded into the last third of the row, looked up in place; going left to right never
-// overwrites an index before it is read.
-void lookUpPaletteRow(uint8_t* row, uint32_t width, const PaletteTable& palette) {
-    const uint8_t* indices = row + 2 * static_cast<size_t>(width);
-    for (uint32_t x = 0; x < width; ++x, row += 3) {
-        const uint8_t* colour = palette.rgb[indices[x]];
-        row[0] = colour[0];
-        row[1] = colour[1];
-        row[2] = colour[2];
-    }
-}
-
-void copyAlphaRow(const uint8_t* greyAlpha, uint8_t* row, uint32_t width) {
-    for (uint32_t x = 0; x < width; ++x) row[x] = greyAlpha[2 * x + 1];
 }
 
 } // namespace
@@ -114,30 +95,22 @@ Texture* PngLoader::load(FileData* data) {
 
     std::unique_ptr<Texture> image(new Texture(int32_t(width), int32_t(height), components, 1));
     if (image->getData() == nullptr) return nullptr;
-    const size_t rowBytes = size_t(width) * components;
-
-    // Grey+alpha rows are twice the image's, so they go through a buffer of their own; the other
-    // types decode straight into the image, the file's first row into the last image row.
-    std::vector<uint8_t> greyAlpha;
-    if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
-        size_t scratchBytes = 0;
-        if (!imageByteCount(width, height, 2, 1, scratchBytes)) return nullptr;
-        greyAlpha.resize(scratchBytes);
-    }
-    const size_t indexOffset = colorType == PNG_COLOR_TYPE_PALETTE ? 2 * size_t(width) : 0;
-    std::vector<uint8_t*> rows(height);
-    for (uint32_t y = 0; y < height; ++y) {
-        rows[y] = greyAlpha.empty() ? image->getData() + (height - 1 - y) * rowBytes + indexOffset
-                                    : greyAlpha.data() + y * size_t(width) * 2;
-    }
-    if (!reader.readImage(rows.data())) return nullptr;
-
-    if (colorType == PNG_COLOR_TYPE_PALETTE) {
-        const PaletteTable palette = paletteOf(png, info);
-        for (uint32_t y = 0; y < height; ++y) lookUpPaletteRow(rows[y] - indexOffset, width, palette);
-    } else if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
-        for (uint32_t y = 0; y < height; ++y)
-            copyAlphaRow(rows[y], image->getData() + (height - 1 - y) * rowBytes, width);
+    // libpng requires the palette before the image data, so it is known here.
+    const PaletteTable palette = paletteOf(png, info);
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    PngRowConverter converter;
+    if (!converter.prepare(*image, colorType, palette, interlaced)) return nullptr;
+    if (interlaced) {
+        std::vector<uint8_t*> rows(height);
+        for (uint32_t y = 0; y < height; ++y) rows[y] = converter.target(y);
+        if (!reader.readImage(rows.data())) return nullptr;
+        for (uint32_t y = 0; y < height; ++y) converter.convert(y);
+    } else {
+        // Each row converted while it is still in the cache.
+        for (uint32_t y = 0; y < height; ++y) {
+            if (!reader.readRow(converter.target(y))) return nullptr;
+            converter.convert(y);
+        }
     }
     if (!reader.readEnd()) return nullptr;
     return image.release();

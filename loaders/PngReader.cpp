@@ -62,6 +62,12 @@ bool PngReader::readImage(uint8_t** rows) {
     return true;
 }
 
+bool PngReader::readRow(uint8_t* row) {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_read_row(png, row, nullptr);
+    return true;
+}
+
 bool PngReader::readEnd() {
     if (setjmp(png_jmpbuf(png)) != 0) return false;
     png_read_end(png, endInfo);

@@ -24,7 +24,10 @@ public:
     // Asks for rows of one byte per sample: packed samples unpacked (grey scaled to 0-255),
     // 16-bit samples reduced to 8, interlaced passes merged; then png_read_update_info.
     bool requestByteSamples();
+    // All rows, every pass of an interlaced file.
     bool readImage(uint8_t** rows);
+    // The next row of a file that is not interlaced.
+    bool readRow(uint8_t* row);
     bool readEnd();
 
     png_structp pngStruct() const { return png; }
