@@ -1,6 +1,7 @@
 // Images found inside ZIP and RAR archives load into the same texture images and the same GL
 // textures as the files on disk.
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,33 @@ TEST_F(ArchiveTexture, RarMembersLoadLikeTheFilesOnDisk) {
     EXPECT_EQ(texelsOf("TEXTURES/OAK.BMP", 5, 3), diskTexels);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
+
+// The corpus photo, written to disk by unzip, against the same member served by each source.
+class CorpusPhoto : public ArchiveTexture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CorpusPhoto, LoadsLikeTheFileOnDisk) {
+    SKIP_WITHOUT_CORPUS();
+    std::string zip = testsupport::corpusDir() + "/zip/sharpcompress/Zip.deflate.zip";
+    std::string disk = dir.file("test.jpg");
+    ASSERT_EQ(std::system(("unzip -p '" + zip + "' jpg/test.jpg > '" + disk + "'").c_str()), 0);
+    Image fromDisk = imageOf(disk.c_str());
+    ASSERT_EQ(fromDisk.width, 384);
+    ASSERT_EQ(fromDisk.height, 512);
+
+    std::string archive = testsupport::corpusDir() + "/" + GetParam();
+    testing::internal::CaptureStdout();
+    bool added = archive.find(".zip") != std::string::npos ? addZipSource(archive.c_str())
+                                                           : addRarSource(archive.c_str());
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(added);
+    EXPECT_EQ(imageOf("JPG\\TEST.JPG"), fromDisk);
+    EXPECT_EQ(texelsOf("jpg/test.jpg", 384, 512), texelsOf(disk.c_str(), 384, 512));
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, CorpusPhoto,
+                         ::testing::Values("zip/sharpcompress/Zip.deflate.zip", "zip/sharpcompress/Zip.none.zip",
+                                           "rar/sharpcompress/ok/Rar.rar", "rar/sharpcompress/ok/Rar5.rar",
+                                           "rar/sharpcompress/ok/Rar5.solid.rar"));
 
 TEST_F(ArchiveTexture, MissingMemberMakesNoTexture) {
     ASSERT_TRUE(testsupport::writeFile(dir.file("pack.zip"),
