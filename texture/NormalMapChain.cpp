@@ -1,0 +1,56 @@
+// The mip chain of a normal map: every level reduced from the one above as normals.
+#include "texture/ProceduralTextures.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <GL/gl.h>
+
+#include "texture/Texture.h"
+
+namespace {
+
+// Rows of 3-component images are packed without padding; GL must not read past them whatever
+// alignment the caller left. The caller's alignment is restored afterwards.
+class TightUnpackAlignment {
+public:
+    TightUnpackAlignment() {
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &saved);
+        if (saved != 1) glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    ~TightUnpackAlignment() {
+        if (saved != 1) glPixelStorei(GL_UNPACK_ALIGNMENT, saved);
+    }
+    TightUnpackAlignment(const TightUnpackAlignment&) = delete;
+    TightUnpackAlignment& operator=(const TightUnpackAlignment&) = delete;
+
+private:
+    GLint saved = 1;
+};
+
+void specifyLevel(GLenum target, GLint level, const Texture& image) {
+    glTexImage2D(target, level, GL_RGBA8, image.getWidth(), image.getHeight(), 0,
+                 static_cast<GLenum>(image.getFormat()), GL_UNSIGNED_BYTE, image.getData());
+}
+
+} // namespace
+
+void uploadNormalMapChain(uint32_t target, bool mipmap, const Texture* image) {
+    if (image == nullptr || image->isCompressed() || image->getData() == nullptr) return;
+    TightUnpackAlignment alignment;
+    specifyLevel(target, 0, *image);
+    if (!mipmap) return;
+
+    int w = image->getWidth(), h = image->getHeight();
+    std::unique_ptr<Texture> reduced; // the level last made; the given image is never owned
+    const Texture* current = image;
+    for (GLint level = 1; w > 1 || h > 1; ++level) {
+        w = std::max(w / 2, 1);
+        h = std::max(h / 2, 1);
+        std::unique_ptr<Texture> next(reduceNormalMap(current, w, h));
+        if (!next) return;
+        specifyLevel(target, level, *next);
+        reduced = std::move(next);
+        current = reduced.get();
+    }
+}
