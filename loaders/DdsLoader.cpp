@@ -1,6 +1,7 @@
 #include "loaders/DdsLoader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "files/FileData.h"
@@ -62,6 +63,12 @@ uint64_t availableBytes(const FileData& file) {
     return uint64_t(file.getLength() - file.getPosition());
 }
 
+// One copy of the blocks into the image's buffer; what the file does not hold is zero.
+void readBlocks(FileData& file, Texture& image, uint64_t count, uint64_t bufferBytes) {
+    const int copied = std::max(file.getBytes(image.getData(), int32_t(count)), 0);
+    std::memset(image.getData() + copied, 0, size_t(bufferBytes - uint64_t(copied)));
+}
+
 // The upload reads every level: the buffer holds them all even when the header's size says
 // less. What the file does not hold of the smaller levels stays zero.
 std::unique_ptr<CompressedTexture> makeCompressed(const DdsHeader& header,
@@ -97,7 +104,7 @@ Texture* readCompressedImage(FileData& file, const DdsHeader& header) {
     const uint64_t bufferBytes = std::max(levelsBytes, std::min(declared, available));
     auto image = makeCompressed(header, *format, blockBytes == 8 ? 3 : 4, bufferBytes);
     if (!image) return nullptr;
-    file.getBytes(image->getData(), int32_t(std::min(bufferBytes, available)));
+    readBlocks(file, *image, std::min(bufferBytes, available), bufferBytes);
     return image.release();
 }
 
@@ -151,9 +158,10 @@ bool readCompressedFaces(FileData& file, const DdsHeader& header,
     for (int slot = 0; slot < 6; ++slot) {
         if ((header.caps2 & kCubeFaceBits[slot]) == 0) continue;
         const uint64_t readBytes = std::min(faceBytes, availableBytes(file));
-        auto image = makeCompressed(header, *format, components, std::max(levelsBytes, readBytes));
+        const uint64_t bufferBytes = std::max(levelsBytes, readBytes);
+        auto image = makeCompressed(header, *format, components, bufferBytes);
         if (!image) return false;
-        file.getBytes(image->getData(), int32_t(readBytes));
+        readBlocks(file, *image, readBytes, bufferBytes);
         made[slot] = std::move(image);
     }
     return true;
