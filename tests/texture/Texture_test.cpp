@@ -1,6 +1,7 @@
 #include "texture/Texture.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -120,7 +121,9 @@ TEST(CompressedTexture, ConstructorStoresFields) {
     EXPECT_EQ(TextureInspector::depth(image), 0);
     EXPECT_TRUE(image.isCompressed());
     ASSERT_NE(image.getData(), nullptr);
-    EXPECT_EQ(bytesOf(image, 4096), std::vector<uint8_t>(4096, 0));
+    // Not zero-filled (the loader copies the blocks in); all 4096 bytes are the buffer's.
+    std::memset(image.getData(), 0x5A, 4096);
+    EXPECT_EQ(bytesOf(image, 4096), std::vector<uint8_t>(4096, 0x5A));
 }
 
 TEST(CompressedTexture, UnreasonableByteCountsAllocateNothing) {
