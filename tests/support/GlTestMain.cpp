@@ -30,12 +30,14 @@ void keepGlDriversLoaded() {
         nullptr);
 }
 
-bool displayAvailable() {
+// The probe connection stays open until GLUT has its own: an X server with no client left
+// resets itself, and a connection attempted during that reset fails.
+struct DisplayProbe {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return false;
-    XCloseDisplay(display);
-    return true;
-}
+    ~DisplayProbe() {
+        if (display != nullptr) XCloseDisplay(display);
+    }
+};
 
 } // namespace
 
@@ -48,7 +50,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     bool listing = ::testing::GTEST_FLAG(list_tests);
     if (!listing) {
-        if (!testsupport::displayAvailable()) {
+        testsupport::DisplayProbe probe;
+        if (probe.display == nullptr) {
             std::fprintf(stderr, "GL tests need an X display (run them under xvfb-run)\n");
             return 1;
         }
