@@ -1,0 +1,285 @@
+// The texdump tool, run as its own process: every image format from disk and from the file
+// sources, the PAM it writes, its exit statuses and its usage.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ImageFiles.h"
+#include "ToolRun.h"
+#include "files/RarFixture.h"
+#include "files/ZipFixture.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using tooltest::quoted;
+using tooltest::runTool;
+using tooltest::ToolRun;
+
+bool pathExists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+ToolRun texdump(const std::string& arguments, const std::string& workingDir) {
+    return runTool(TEXDUMP_PATH, arguments, workingDir);
+}
+
+struct FormatCase {
+    const char* name;
+    std::function<std::string()> make;
+    const char* summary; // what follows "NAME: "
+};
+
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
+
+const FormatCase kFormats[] = {
+    {"grey.png", [] { return imagefiles::png(4, 3, 1, imagefiles::pattern(4, 3, 1)); },
+     "4x3, 1 components, format 0x1906, 1 levels, uncompressed, 12 bytes"},
+    {"colour.png", [] { return imagefiles::png(3, 2, 3, imagefiles::pattern(3, 2, 3)); },
+     "3x2, 3 components, format 0x1907, 1 levels, uncompressed, 18 bytes"},
+    {"alpha.png", [] { return imagefiles::png(3, 2, 4, imagefiles::pattern(3, 2, 4)); },
+     "3x2, 4 components, format 0x1908, 1 levels, uncompressed, 24 bytes"},
+    {"wood.bmp", [] { return imagefiles::bmp(5, 3, imagefiles::pattern(5, 3, 3)); },
+     "5x3, 3 components, format 0x1907, 1 levels, uncompressed, 45 bytes"},
+    {"photo.jpg", [] { return imagefiles::jpeg(16, 8, imagefiles::pattern(16, 8, 3)); },
+     "16x8, 3 components, format 0x1907, 1 levels, uncompressed, 384 bytes"},
+    {"PHOTO.JPEG", [] { return imagefiles::jpeg(8, 8, imagefiles::pattern(8, 8, 3)); },
+     "8x8, 3 components, format 0x1907, 1 levels, uncompressed, 192 bytes"},
+    {"colour.tga", [] { return imagefiles::tga(2, 2, 3, imagefiles::pattern(2, 2, 3)); },
+     "2x2, 3 components, format 0x1907, 1 levels, uncompressed, 12 bytes"},
+    {"alpha.tga", [] { return imagefiles::tga(3, 2, 4, imagefiles::pattern(3, 2, 4)); },
+     "3x2, 4 components, format 0x1908, 1 levels, uncompressed, 24 bytes"},
+    // 32 + 8 + 8 + 8 bytes of blocks for the 8x8, 4x4, 2x2 and 1x1 levels.
+    {"blocks.dds", [] { return imagefiles::dxt1(8, 8, 4); },
+     "8x8, 3 components, format 0x83F0, 4 levels, compressed, 56 bytes"},
+};
+
+class TexdumpFormat : public ::testing::TestWithParam<FormatCase> {
+protected:
+    testsupport::TempDir dir;
+};
+
+TEST_P(TexdumpFormat, FromDisk) {
+    const FormatCase& c = GetParam();
+    const std::string bytes = c.make();
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_TRUE(testsupport::writeFile(dir.file(c.name), bytes));
+    const ToolRun run = texdump(quoted(dir.file(c.name)), dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, dir.file(c.name) + ": " + c.summary + "\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_P(TexdumpFormat, FromAFolderSource) {
+    const FormatCase& c = GetParam();
+    ASSERT_EQ(::mkdir(dir.file("images").c_str(), 0755), 0);
+    ASSERT_TRUE(testsupport::writeFile(dir.file("images/") + c.name, c.make()));
+    // The working directory has no such file, so the folder source serves it.
+    const ToolRun run = texdump("--folder " + quoted(dir.file("images")) + " " + c.name, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(c.name) + ": " + c.summary + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLoader, TexdumpFormat, ::testing::ValuesIn(kFormats),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p) {
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             }
+                             return name;
+                         });
+
+struct PamCase {
+    const char* name;
+    int width, height, components;
+    std::function<std::string(const std::vector<uint8_t>&)> encode;
+    const char* tupleType;
+};
+
+const PamCase kPamCases[] = {
+    {"grey.png", 3, 2, 1, [](const std::vector<uint8_t>& p) { return imagefiles::png(3, 2, 1, p); }, "GRAYSCALE"},
+    {"colour.bmp", 3, 2, 3, [](const std::vector<uint8_t>& p) { return imagefiles::bmp(3, 2, p); }, "RGB"},
+    {"colour.tga", 2, 3, 3, [](const std::vector<uint8_t>& p) { return imagefiles::tga(2, 3, 3, p); }, "RGB"},
+    {"alpha.png", 2, 3, 4, [](const std::vector<uint8_t>& p) { return imagefiles::png(2, 3, 4, p); }, "RGB_ALPHA"},
+    {"alpha.tga", 3, 2, 4, [](const std::vector<uint8_t>& p) { return imagefiles::tga(3, 2, 4, p); }, "RGB_ALPHA"},
+};
+
+void PrintTo(const PamCase& c, std::ostream* out) { *out << c.name; }
+
+class TexdumpPam : public ::testing::TestWithParam<PamCase> {
+protected:
+    testsupport::TempDir dir;
+};
+
+// The PAM holds the picture top row first: exactly the rows the encoder was given.
+TEST_P(TexdumpPam, HoldsThePictureTopRowFirst) {
+    const PamCase& c = GetParam();
+    const std::vector<uint8_t> pixels = imagefiles::pattern(c.width, c.height, c.components, 3);
+    ASSERT_TRUE(testsupport::writeFile(dir.file(c.name), c.encode(pixels)));
+    const ToolRun run = texdump(std::string(c.name) + " out.pam", dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string expected = "P7\nWIDTH " + std::to_string(c.width) + "\nHEIGHT " +
+                                 std::to_string(c.height) + "\nDEPTH " +
+                                 std::to_string(c.components) + "\nMAXVAL 255\nTUPLTYPE " +
+                                 c.tupleType + "\nENDHDR\n" +
+                                 std::string(pixels.begin(), pixels.end());
+    EXPECT_EQ(tooltest::readWholeFile(dir.file("out.pam")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(TupleTypes, TexdumpPam, ::testing::ValuesIn(kPamCases),
+                         [](const ::testing::TestParamInfo<PamCase>& info) {
+                             return std::string(info.param.tupleType) + "_" +
+                                    std::to_string(info.index);
+                         });
+
+// A lossy picture comes out as decoded: same size, close to what was encoded.
+TEST(TexdumpPamJpeg, HoldsTheDecodedPicture) {
+    testsupport::TempDir dir;
+    std::vector<uint8_t> flat(16 * 16 * 3);
+    for (size_t i = 0; i < flat.size(); i += 3) {
+        flat[i] = 200;
+        flat[i + 1] = 100;
+        flat[i + 2] = 40;
+    }
+    ASSERT_TRUE(testsupport::writeFile(dir.file("flat.jpg"), imagefiles::jpeg(16, 16, flat)));
+    const ToolRun run = texdump("flat.jpg out.pam", dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string pam = tooltest::readWholeFile(dir.file("out.pam"));
+    const std::string header = "P7\nWIDTH 16\nHEIGHT 16\nDEPTH 3\nMAXVAL 255\nTUPLTYPE RGB\nENDHDR\n";
+    ASSERT_EQ(pam.size(), header.size() + flat.size());
+    EXPECT_EQ(pam.substr(0, header.size()), header);
+    for (size_t i = 0; i < flat.size(); ++i) {
+        ASSERT_NEAR(static_cast<uint8_t>(pam[header.size() + i]), flat[i], 3) << "byte " << i;
+    }
+}
+
+class TexdumpRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        small = imagefiles::tga(1, 1, 3, imagefiles::pattern(1, 1, 3));
+        large = imagefiles::tga(2, 2, 3, imagefiles::pattern(2, 2, 3));
+    }
+    testsupport::TempDir dir;
+    std::string small, large;
+};
+
+TEST_F(TexdumpRun, DiskComesBeforeTheSources) {
+    ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0755), 0);
+    ASSERT_TRUE(testsupport::writeFile(dir.file("a.tga"), small));
+    ASSERT_TRUE(testsupport::writeFile(dir.file("folder/a.tga"), large));
+    const ToolRun run = texdump("--folder folder a.tga", dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.substr(0, 11), "a.tga: 1x1,");
+}
+
+TEST_F(TexdumpRun, SourcesAreAskedInTheOrderGiven) {
+    ASSERT_EQ(::mkdir(dir.file("first").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.file("second").c_str(), 0755), 0);
+    ASSERT_TRUE(testsupport::writeFile(dir.file("first/a.tga"), large));
+    ASSERT_TRUE(testsupport::writeFile(dir.file("second/a.tga"), small));
+    EXPECT_EQ(texdump("--folder first --folder second a.tga", dir.path()).out.substr(0, 11),
+              "a.tga: 2x2,");
+    EXPECT_EQ(texdump("--folder second --folder first a.tga", dir.path()).out.substr(0, 11),
+              "a.tga: 1x1,");
+}
+
+TEST_F(TexdumpRun, FromAZipArchive) {
+    const std::string archive = zipfixture::zipOf(
+        {zipfixture::stored("tex/a.tga", large), zipfixture::deflated("tex/b.png",
+            imagefiles::png(3, 2, 4, imagefiles::pattern(3, 2, 4)))});
+    ASSERT_TRUE(testsupport::writeFile(dir.file("textures.zip"), archive));
+    ToolRun run = texdump("--zip textures.zip tex/b.png", dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Added zip source: textures.zip\n"
+                       "tex/b.png: 3x2, 4 components, format 0x1908, 1 levels, uncompressed, 24 bytes\n");
+    run = texdump("--zip textures.zip tex/a.tga", dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("tex/a.tga: 2x2, 3 components"), std::string::npos) << run.out;
+}
+
+TEST_F(TexdumpRun, FromARarArchive) {
+    const std::string archive = rarfixture::archive({rarfixture::file("a.tga", large)});
+    ASSERT_TRUE(testsupport::writeFile(dir.file("textures.rar"), archive));
+    const ToolRun run = texdump("--rar textures.rar a.tga", dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "a.tga: 2x2, 3 components, format 0x1907, 1 levels, uncompressed, 12 bytes\n");
+}
+
+TEST_F(TexdumpRun, MissingImageFailsWithTheLibrarysMessage) {
+    const ToolRun run = texdump("--folder . none.png", dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Cannot load \"none.png\"\n");
+}
+
+TEST_F(TexdumpRun, UndecodableImageFailsWithTheLibrarysMessage) {
+    ASSERT_TRUE(testsupport::writeFile(dir.file("broken.png"), std::string("not a png")));
+    const ToolRun run = texdump("broken.png out.pam", dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "No loader for broken.png !!!\n");
+    EXPECT_FALSE(pathExists(dir.file("out.pam")));
+}
+
+TEST_F(TexdumpRun, SourceThatCannotBeReadFails) {
+    // (A file that is no ZIP archive is a source with no entries, not a failed one.)
+    ASSERT_TRUE(testsupport::writeFile(dir.file("bad.rar"), std::string("no archive here")));
+    for (const char* option : {"--rar bad.rar", "--rar none.rar", "--zip none.zip"}) {
+        const ToolRun run = texdump(std::string(option) + " a.tga", dir.path());
+        EXPECT_EQ(run.status, 1) << option;
+        EXPECT_NE(run.err.find("texdump: cannot read the"), std::string::npos) << run.err;
+    }
+}
+
+// A compressed image is described, but has no PAM form: the asked-for file is not made.
+TEST_F(TexdumpRun, CompressedImageWritesNoPam) {
+    ASSERT_TRUE(testsupport::writeFile(dir.file("blocks.dds"), imagefiles::dxt1(4, 4, 1)));
+    const ToolRun run = texdump("blocks.dds out.pam", dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "blocks.dds: 4x4, 3 components, format 0x83F0, 1 levels, compressed, 8 bytes\n");
+    EXPECT_NE(run.err.find("out.pam not written"), std::string::npos) << run.err;
+    EXPECT_FALSE(pathExists(dir.file("out.pam")));
+}
+
+TEST_F(TexdumpRun, UnwritablePamFails) {
+    ASSERT_TRUE(testsupport::writeFile(dir.file("a.tga"), small));
+    const ToolRun run = texdump("a.tga no/such/folder/out.pam", dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot write no/such/folder/out.pam"), std::string::npos) << run.err;
+}
+
+TEST_F(TexdumpRun, UsageErrorsExitWithTwoAndShowTheUsage) {
+    for (const char* arguments : {"", "a.tga b.pam c", "--folder", "--zip", "--rar",
+                                  "--colour a.tga", "--folder . --unknown a.tga"}) {
+        const ToolRun run = texdump(arguments, dir.path());
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(run.out, "") << arguments;
+        EXPECT_NE(run.err.find("usage: texdump [--folder DIR]"), std::string::npos) << arguments;
+    }
+}
+
+TEST_F(TexdumpRun, HelpPrintsTheUsageAndSucceeds) {
+    for (const char* arguments : {"--help", "--folder . --help", "a.tga --help"}) {
+        const ToolRun run = texdump(arguments, dir.path());
+        EXPECT_EQ(run.status, 0) << arguments;
+        EXPECT_EQ(run.out.rfind("usage: texdump [--folder DIR] [--zip ARCHIVE] [--rar ARCHIVE]... "
+                                "PATH [OUT.pam]\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// After "--" every word is a path, so a file whose name starts with dashes can be read.
+TEST_F(TexdumpRun, DoubleDashEndsTheOptions) {
+    ASSERT_TRUE(testsupport::writeFile(dir.file("--help.tga"), small));
+    const ToolRun run = texdump("-- --help.tga", dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, 18), "--help.tga: 1x1, 3");
+}
+
+} // namespace
