@@ -1,0 +1,54 @@
+# cmake -P script: install BUILD_DIR into WORK_DIR/prefix, check what was installed, build the
+# consumer project in CONSUMER_DIR against it and run it and the installed texdump.
+cmake_minimum_required(VERSION 3.16)
+
+function(run_step what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${status}):\n${out}\n${err}")
+  endif()
+  set(step_output "${out}" PARENT_SCOPE)
+endfunction()
+
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+run_step("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+
+include(GNUInstallDirs)
+foreach(installed
+    ${CMAKE_INSTALL_BINDIR}/texdump
+    ${CMAKE_INSTALL_BINDIR}/shadow-demo
+    ${CMAKE_INSTALL_BINDIR}/glreport
+    ${CMAKE_INSTALL_DATADIR}/shadowkit/Textures/oak.bmp
+    ${CMAKE_INSTALL_DATADIR}/shadowkit/Textures/Oxidated.jpg
+    include/shadowkit/files/FileSources.h
+    include/shadowkit/loaders/BmpLoader.h
+    include/shadowkit/texture/TextureObjects.h)
+  if(NOT EXISTS ${prefix}/${installed})
+    message(FATAL_ERROR "not installed: ${installed}")
+  endif()
+endforeach()
+file(GLOB_RECURSE config ${prefix}/*/shadowkitConfig.cmake)
+if(NOT config)
+  message(FATAL_ERROR "no shadowkitConfig.cmake under ${prefix}")
+endif()
+
+set(textures ${prefix}/${CMAKE_INSTALL_DATADIR}/shadowkit/Textures)
+run_step("configuring the consumer" ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/build
+  -G ${GENERATOR} -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=${prefix}
+  -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_C_COMPILER=${C_COMPILER}
+  "-DCMAKE_CXX_FLAGS=${CONSUMER_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${CONSUMER_FLAGS}")
+run_step("building the consumer" ${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+
+run_step("running the consumer" ${WORK_DIR}/build/texture-consumer ${textures})
+set(expected "oak.bmp: 256x256, 3 components\nOxidated.jpg: 512x512, 3 components\n")
+if(NOT step_output STREQUAL expected)
+  message(FATAL_ERROR "the consumer printed:\n${step_output}\ninstead of:\n${expected}")
+endif()
+
+run_step("running the installed texdump" ${prefix}/${CMAKE_INSTALL_BINDIR}/texdump ${textures}/oak.bmp)
+set(expected "${textures}/oak.bmp: 256x256, 3 components, format 0x1907, 1 levels, uncompressed, 196608 bytes\n")
+if(NOT step_output STREQUAL expected)
+  message(FATAL_ERROR "the installed texdump printed:\n${step_output}\ninstead of:\n${expected}")
+endif()
+message(STATUS "installed, found with find_package(shadowkit), consumed")
