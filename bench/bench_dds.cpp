@@ -19,7 +19,7 @@ constexpr uint32_t kLevels = 13;
 
 size_t chainBytes() {
     size_t total = 0;
-    for (uint32_t level = 0, size = kSize; level < kLevels; ++level, size = size > 1 ? size / 2 : 1)
+    for (uint32_t level = 0, size = kSize; level<kLevels; ++level, size = size> 1 ? size / 2 : 1)
         total += size_t((size + 3) / 4) * ((size + 3) / 4) * 8;
     return total;
 }

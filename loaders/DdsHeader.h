@@ -8,11 +8,11 @@ class FileData;
 
 namespace dds {
 
-constexpr uint32_t kHeaderFlagCaps = 0x1;       // DDSD_CAPS
-constexpr uint32_t kHeaderFlagPitch = 0x8;      // DDSD_PITCH
-constexpr uint32_t kHeaderFlagDepth = 0x800000; // DDSD_DEPTH
-constexpr uint32_t kPixelFlagAlpha = 0x1;       // DDPF_ALPHAPIXELS
-constexpr uint32_t kPixelFlagFourCC = 0x4;      // DDPF_FOURCC
+constexpr uint32_t kHeaderFlagCaps = 0x1;         // DDSD_CAPS
+constexpr uint32_t kHeaderFlagPitch = 0x8;        // DDSD_PITCH
+constexpr uint32_t kHeaderFlagDepth = 0x800000;   // DDSD_DEPTH
+constexpr uint32_t kPixelFlagAlpha = 0x1;         // DDPF_ALPHAPIXELS
+constexpr uint32_t kPixelFlagFourCC = 0x4;        // DDPF_FOURCC
 constexpr uint32_t kPixelFlagLuminance = 0x20000; // DDPF_LUMINANCE
 constexpr uint32_t kCapsComplex = 0x8;
 constexpr uint32_t kCapsTexture = 0x1000;

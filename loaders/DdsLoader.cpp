@@ -20,11 +20,16 @@ bool singleChannelReader(const DdsHeader& header, PixelLayout& layout) {
     const PixelKind colour = (header.pixelFormatFlags & kPixelFlagLuminance) != 0
                                  ? PixelKind::Luminance
                                  : PixelKind::SingleChannel;
-    if (header.redMask == 0xFF) layout = singleChannelLayout(colour, 0);
-    else if (header.greenMask == 0xFF) layout = singleChannelLayout(colour, 1);
-    else if (header.blueMask == 0xFF) layout = singleChannelLayout(colour, 2);
-    else if (header.alphaMask == 0xFF) layout = singleChannelLayout(PixelKind::Alpha, 0);
-    else return false;
+    if (header.redMask == 0xFF)
+        layout = singleChannelLayout(colour, 0);
+    else if (header.greenMask == 0xFF)
+        layout = singleChannelLayout(colour, 1);
+    else if (header.blueMask == 0xFF)
+        layout = singleChannelLayout(colour, 2);
+    else if (header.alphaMask == 0xFF)
+        layout = singleChannelLayout(PixelKind::Alpha, 0);
+    else
+        return false;
     return true;
 }
 
@@ -34,7 +39,8 @@ Reader chooseReader(const DdsHeader& header, PixelLayout& layout) {
     const uint32_t bits = header.rgbBitCount;
     if (header.hasAlphaPixels()) {
         if (header.hasFourCC()) return Reader::Compressed;
-        if (bits == 32) return byteOrderLayout(header, 4, 4, layout) ? Reader::Uncompressed : Reader::None;
+        if (bits == 32)
+            return byteOrderLayout(header, 4, 4, layout) ? Reader::Uncompressed : Reader::None;
         if (bits == 16) {
             layout = masked16Layout(header, 4);
             return Reader::Uncompressed;
@@ -55,7 +61,8 @@ Reader chooseReader(const DdsHeader& header, PixelLayout& layout) {
     }
     if (header.hasFourCC()) return Reader::Compressed;
     // 32 bits without alpha: blue, green, red and an unused byte.
-    if (bits == 32) return byteOrderLayout(header, 4, 3, layout) ? Reader::Uncompressed : Reader::None;
+    if (bits == 32)
+        return byteOrderLayout(header, 4, 3, layout) ? Reader::Uncompressed : Reader::None;
     return Reader::None;
 }
 
@@ -69,8 +76,9 @@ void readBlocks(FileData& file, Texture& image, uint64_t count, uint64_t bufferB
     std::memset(image.getData() + copied, 0, size_t(bufferBytes - uint64_t(copied)));
 }
 
-// The upload reads every level: the buffer holds them all even when the header's size says
-// less. What the file does not hold of the smaller levels stays zero.
+// An image whose buffer holds bufferBytes, or null past the size limit or without memory.
+// Callers size the buffer for every level that the upload reads, even when the header's size
+// says less.
 std::unique_ptr<CompressedTexture> makeCompressed(const DdsHeader& header,
                                                   const CompressedFormat& format,
                                                   int32_t components, uint64_t bufferBytes) {
@@ -120,7 +128,8 @@ bool facesPresent(const FileData& file, const DdsHeader& header, uint64_t faceSt
                   uint64_t topBytes) {
     const int faces = countFaces(header);
     if (faces == 0) return true;
-    const uint64_t lastFaceEnd = uint64_t(kDataOffset) + uint64_t(faces - 1) * faceStride + topBytes;
+    const uint64_t lastFaceEnd =
+        uint64_t(kDataOffset) + uint64_t(faces - 1) * faceStride + topBytes;
     return lastFaceEnd <= uint64_t(file.getLength());
 }
 
@@ -149,8 +158,9 @@ bool readCompressedFaces(FileData& file, const DdsHeader& header,
     const uint64_t topBytes = compressedLevelBytes(header.width, header.height, blockBytes);
     const uint64_t levelsBytes =
         compressedChainBytes(header.width, header.height, levels, blockBytes);
-    // The header's size stands for the top level; a smaller one cannot be, the blocks decide.
-    const uint64_t declaredTop = header.pitchOrLinearSize != 0 ? header.pitchOrLinearSize : topBytes;
+    // The header's linear size stands for the top level; a face is never shorter than its levels.
+    const uint64_t declaredTop =
+        header.pitchOrLinearSize != 0 ? header.pitchOrLinearSize : topBytes;
     const uint64_t faceBytes = std::max(declaredTop + (levelsBytes - topBytes), levelsBytes);
     if (!facesPresent(file, header, faceBytes, topBytes)) return false;
 

@@ -143,8 +143,8 @@ RowGeometry rowGeometry(const DdsHeader& header, int32_t bytesPerPixel) {
     RowGeometry geometry;
     geometry.rowBytes = uint64_t(header.width) * uint64_t(bytesPerPixel);
     // Real writers store rows unpadded and say so in the pitch; without it rows are padded to 4.
-    const bool pitchGiven = (header.flags & kHeaderFlagPitch) != 0 &&
-                            header.pitchOrLinearSize >= geometry.rowBytes;
+    const bool pitchGiven =
+        (header.flags & kHeaderFlagPitch) != 0 && header.pitchOrLinearSize >= geometry.rowBytes;
     geometry.stride = pitchGiven ? header.pitchOrLinearSize : roundUpTo4(geometry.rowBytes);
     const bool unpaddedLevels = pitchGiven && header.pitchOrLinearSize == geometry.rowBytes;
 
@@ -156,7 +156,8 @@ RowGeometry rowGeometry(const DdsHeader& header, int32_t bytesPerPixel) {
         width = nextMipDimension(width);
         height = nextMipDimension(height);
         const uint64_t levelRow = uint64_t(width) * uint64_t(bytesPerPixel);
-        geometry.imageBytes += uint64_t(height) * (unpaddedLevels ? levelRow : roundUpTo4(levelRow));
+        geometry.imageBytes +=
+            uint64_t(height) * (unpaddedLevels ? levelRow : roundUpTo4(levelRow));
     }
     return geometry;
 }

@@ -51,7 +51,7 @@ TEST_P(DdsCompressed, AllLevelsInOneBufferWithTheFormatOfTheFourCC) {
     const std::vector<uint8_t> held = imageBytes(*image, c.bufferBytes);
     const size_t copied = std::min(c.dataBytes, c.bufferBytes);
     EXPECT_TRUE(std::equal(data.begin(), data.begin() + copied, held.begin()));
-    EXPECT_TRUE(std::all_of(held.begin() + copied, held.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(held.begin() + copied, held.end(), isZero));
 }
 
 // 64 x 64 DXT1 levels: 2048 512 128 32 8 8 8 (2744); 128 x 128: 8192 + 2744 (10936).
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, DdsCompressed, ::testing::Values(
     CompressedCase{"NonMultipleOfFourSizes", kDxt5, 0, 5, 9, 96, 4, 96 + 32 + 16 + 16,
                    0x83F3, 4, 4, 96 + 32 + 16 + 16},
     CompressedCase{"OneByOne", kDxt5, 0, 1, 1, 16, 1, 16, 0x83F3, 4, 1, 16}),
-    [](const ::testing::TestParamInfo<CompressedCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(DdsLoad, WrongMagicIsRefused) {
     const Header good = compressedHeader(kDxt1, 4, 4, 8, 1);
@@ -114,7 +114,7 @@ TEST(DdsLoad, TruncationAtEveryLength) {
         const std::vector<uint8_t> held = imageBytes(*image, 104);
         const size_t copied = length - 128;
         EXPECT_TRUE(std::equal(held.begin(), held.begin() + copied, file.begin() + 128));
-        EXPECT_TRUE(std::all_of(held.begin() + copied, held.end(), [](uint8_t b) { return b == 0; }));
+        EXPECT_TRUE(std::all_of(held.begin() + copied, held.end(), isZero));
     }
 }
 
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DdsHostile, ::testing::Values(
     HostileCase{"HeightAboveLimit", withSize(kBgr, 1, 16777217), 64},
     HostileCase{"HeightNegativeAsSigned", withSize(kBgr, 1, 0x80000001u), 64},
     HostileCase{"TallUncompressedInTinyFile", withSize(kBgr, 128, 65535), 4096}),
-    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(DdsLoad, HugeDeclaredSizeIsCutToTheFile) {
     // A linear size of 4 GiB - 1 in a file of 8 data bytes: taken at its word the buffer would

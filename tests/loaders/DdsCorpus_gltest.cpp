@@ -64,7 +64,8 @@ int worstDifference(const std::vector<uint8_t>& decoded, const RgbaImage& refere
                     bool compareAlpha) {
     int worst = 0;
     for (size_t i = 0; i + 3 < decoded.size() && i + 3 < reference.pixels.size(); i += 4) {
-        const bool transparent = reference.pixels[i + 3] == 0 && (decoded[i + 3] == 0 || !compareAlpha);
+        const bool transparent =
+            reference.pixels[i + 3] == 0 && (decoded[i + 3] == 0 || !compareAlpha);
         for (size_t c = 0; c < 4; ++c) {
             if ((transparent && c < 3) || (c == 3 && !compareAlpha)) continue;
             worst = std::max(worst, std::abs(int(decoded[i + c]) - int(reference.pixels[i + c])));
@@ -85,7 +86,8 @@ protected:
     void SetUp() override {
         loadGlEntryPoints();
         ASSERT_NE(glCompressedTexImage2DARB, nullptr);
-        while (glGetError() != GL_NO_ERROR) {}
+        while (glGetError() != GL_NO_ERROR) {
+        }
     }
 };
 
@@ -101,8 +103,9 @@ TEST_P(DdsCorpusUpload, MesaTakesEveryLevel) {
         BoundTexture texture(GL_TEXTURE_2D);
         EXPECT_TRUE(image->upload(GL_TEXTURE_2D, true));
         expectLevels(GL_TEXTURE_2D, *image);
-        if (*entry.reference != 0) {
-            const RgbaImage reference = readPng(testsupport::corpusDir() + "/dds/" + entry.reference);
+        if (entry.hasReference) {
+            const RgbaImage reference =
+                readPng(testsupport::corpusDir() + "/dds/" + referencePath(entry));
             ASSERT_EQ(reference.width, uint32_t(image->getWidth()));
             ASSERT_EQ(reference.height, uint32_t(image->getHeight()));
             std::vector<uint8_t> decoded(reference.pixels.size());

@@ -65,7 +65,8 @@ RgbaImage independentDecode(const std::vector<uint8_t>& file, int32_t& component
         for (uint32_t x = 0; x < width; ++x) {
             const size_t at = 128 + y * stride + x * bytesPerPixel;
             uint32_t pixel = 0;
-            for (uint32_t b = 0; b < bytesPerPixel; ++b) pixel |= uint32_t(file.at(at + b)) << (8 * b);
+            for (uint32_t b = 0; b < bytesPerPixel; ++b)
+                pixel |= uint32_t(file.at(at + b)) << (8 * b);
             if (alphaOnly) {
                 out.pixels.push_back(maskedChannel(pixel, masks[3]));
                 continue;
@@ -116,15 +117,14 @@ TEST_P(DdsCorpus, LoadsAsListed) {
     std::unique_ptr<Texture> image(loader.load(&file));
 
     switch (entry.load) {
-    case Expect::Refused:
-        EXPECT_EQ(image, nullptr);
-        break;
+    case Expect::Refused: EXPECT_EQ(image, nullptr); break;
     case Expect::Compressed: {
         ASSERT_NE(image, nullptr);
         ASSERT_TRUE(image->isCompressed());
         const uint32_t stored = u32At(bytes, 28);
         uint32_t chain = 1;
-        for (uint32_t size = std::max<uint32_t>(image->getWidth(), image->getHeight()); size > 1; size /= 2)
+        for (uint32_t size = std::max<uint32_t>(image->getWidth(), image->getHeight()); size > 1;
+             size /= 2)
             ++chain;
         EXPECT_EQ(TextureInspector::numLevels(*image), int32_t(std::min(stored, chain)));
         const int32_t levels = std::max(TextureInspector::numLevels(*image), 1);
@@ -135,7 +135,8 @@ TEST_P(DdsCorpus, LoadsAsListed) {
         const size_t present = std::min(levelBytes, bytes.size() - 128);
         const std::vector<uint8_t> held = ddstest::imageBytes(*image, levelBytes);
         EXPECT_TRUE(std::equal(held.begin(), held.begin() + present, bytes.begin() + 128));
-        EXPECT_TRUE(std::all_of(held.begin() + present, held.end(), [](uint8_t b) { return b == 0; }));
+        EXPECT_TRUE(
+            std::all_of(held.begin() + present, held.end(), [](uint8_t b) { return b == 0; }));
         break;
     }
     case Expect::Pixels: {
@@ -145,8 +146,9 @@ TEST_P(DdsCorpus, LoadsAsListed) {
         const RgbaImage expected = independentDecode(bytes, components);
         EXPECT_EQ(image->getNumComponents(), components);
         EXPECT_EQ(ddstest::imageBytes(*image, expected.pixels.size()), expected.pixels);
-        if (*entry.reference == 0) break;
-        const RgbaImage reference = readPng(testsupport::corpusDir() + "/dds/" + entry.reference);
+        if (!entry.hasReference) break;
+        const RgbaImage reference =
+            readPng(testsupport::corpusDir() + "/dds/" + referencePath(entry));
         ASSERT_EQ(reference.width, uint32_t(image->getWidth()));
         ASSERT_EQ(reference.height, uint32_t(image->getHeight()));
         // 16-bit channels: decoders may round the widening up or down.

@@ -73,7 +73,8 @@ TEST(DdsCubeMap, MissingFacesAreNullAndTheStoredOnesFollowEachOther) {
     for (int slot : {1, 2, 3, 5}) EXPECT_EQ(faces.slots[slot], nullptr) << slot;
     ASSERT_NE(faces.slots[0], nullptr);
     ASSERT_NE(faces.slots[4], nullptr);
-    EXPECT_EQ(imageBytes(*faces.slots[0], faceBytes), Bytes(data.begin(), data.begin() + faceBytes));
+    EXPECT_EQ(imageBytes(*faces.slots[0], faceBytes),
+              Bytes(data.begin(), data.begin() + faceBytes));
     EXPECT_EQ(imageBytes(*faces.slots[4], faceBytes), Bytes(data.begin() + faceBytes, data.end()));
     EXPECT_EQ(faces.slots[4]->getNumComponents(), 4);
 }
@@ -111,7 +112,8 @@ TEST(DdsCubeMap, ComponentsAndFormatOfEachFourCC) {
 
 TEST(DdsCubeMap, UncompressedFacesStepOverTheirFurtherLevels) {
     // 2 x 2 BGR faces of two levels: 2 rows of 8 (6 + padding), then one row of 4 (3 + padding).
-    Header header = cube(uncompressedHeader(2, 2, 24, kPfRgb, 0xFF0000, 0xFF00, 0xFF, 0), 0x400 | 0x800);
+    Header header =
+        cube(uncompressedHeader(2, 2, 24, kPfRgb, 0xFF0000, 0xFF00, 0xFF, 0), 0x400 | 0x800);
     header.mipMapCount = 2;
     Bytes data;
     for (uint8_t face = 0; face < 2; ++face) {
@@ -138,8 +140,8 @@ TEST(DdsCubeMap, UncompressedFacesStepOverTheirFurtherLevels) {
 
 TEST(DdsCubeMap, UnpaddedFacesWithThePitchFlag) {
     // 1 x 1 BGRA faces, pitch 4, then 3 x 1 BGR faces with pitch 9 and a 1 x 1 second level of 3.
-    Header bgra = cube(uncompressedHeader(1, 1, 32, kPfRgb | kPfAlphaPixels, 0xFF0000, 0xFF00,
-                                          0xFF, 0xFF000000));
+    Header bgra = cube(
+        uncompressedHeader(1, 1, 32, kPfRgb | kPfAlphaPixels, 0xFF0000, 0xFF00, 0xFF, 0xFF000000));
     bgra.flags |= kFlagPitch;
     bgra.pitch = 4;
     const Bytes pixels = patternBytes(24);
@@ -151,7 +153,8 @@ TEST(DdsCubeMap, UnpaddedFacesWithThePitchFlag) {
                   (Bytes{stored[2], stored[1], stored[0], stored[3]}));
     }
 
-    Header bgr = cube(uncompressedHeader(3, 1, 24, kPfRgb, 0xFF0000, 0xFF00, 0xFF, 0), 0x400 | 0x8000);
+    Header bgr =
+        cube(uncompressedHeader(3, 1, 24, kPfRgb, 0xFF0000, 0xFF00, 0xFF, 0), 0x400 | 0x8000);
     bgr.flags |= kFlagPitch;
     bgr.pitch = 9;
     bgr.mipMapCount = 2;
@@ -200,14 +203,18 @@ INSTANTIATE_TEST_SUITE_P(Files, DdsCubeRefused, ::testing::Values(
     RefusedCase{"UnknownFourCC", [] { Header h = kDxt1Cube; h.fourCC = kDxt2; return h; }(), 96},
     RefusedCase{"LastFaceTopLevelCut", kDxt1Cube, 47},
     RefusedCase{"UncompressedLastFaceCut", kBgraCube, 23},
-    RefusedCase{"Bgr16Faces", cube(uncompressedHeader(1, 1, 16, kPfRgb, 0xF800, 0x07E0, 0x1F, 0)), 12},
-    RefusedCase{"BgrxFaces", cube(uncompressedHeader(1, 1, 32, kPfRgb, 0xFF0000, 0xFF00, 0xFF, 0)), 24},
+    RefusedCase{"Bgr16Faces",
+                cube(uncompressedHeader(1, 1, 16, kPfRgb, 0xF800, 0x07E0, 0x1F, 0)), 12},
+    RefusedCase{"BgrxFaces",
+                cube(uncompressedHeader(1, 1, 32, kPfRgb, 0xFF0000, 0xFF00, 0xFF, 0)), 24},
     RefusedCase{"Bgr24WithAlphaFlag",
-                cube(uncompressedHeader(1, 1, 24, kPfRgb | kPfAlphaPixels, 0xFF0000, 0xFF00, 0xFF, 0)), 24},
+                cube(uncompressedHeader(1, 1, 24, kPfRgb | kPfAlphaPixels, 0xFF0000, 0xFF00,
+                                        0xFF, 0)),
+                24},
     RefusedCase{"EightBitFaces", cube(uncompressedHeader(1, 1, 8, kPfRgb, 0xFF, 0, 0, 0)), 24},
     RefusedCase{"LargestSizeInATinyFile",
                 [] { Header h = kDxt1Cube; h.width = h.height = 65535; return h; }(), 48}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(DdsCubeMap, SmallerLevelsMissingFromTheLastFaceStayZero) {
     // 8 x 8 DXT1 faces of 4 levels: 32 + 8 + 8 + 8 bytes; the file ends after the last top level.

@@ -21,8 +21,8 @@ std::vector<Bytes> seedFiles() {
     Header cubeDxt = compressedHeader(kDxt1, 8, 8, 32, 4);
     cubeDxt.caps = kCapsCube;
     cubeDxt.caps2 = 0x200 | kCaps2AllFaces;
-    Header cubeBgra = uncompressedHeader(3, 3, 32, kPfRgb | kPfAlphaPixels, 0xFF0000, 0xFF00, 0xFF,
-                                         0xFF000000);
+    Header cubeBgra =
+        uncompressedHeader(3, 3, 32, kPfRgb | kPfAlphaPixels, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
     cubeBgra.caps = kCapsCube;
     cubeBgra.caps2 = 0x200 | kCaps2AllFaces;
     return {
@@ -39,8 +39,10 @@ std::vector<Bytes> seedFiles() {
 const size_t kFieldOffsets[] = {8, 12, 16, 20, 24, 28, 80, 84, 88, 92, 96, 100, 104, 108, 112};
 
 uint32_t interestingValue(std::mt19937& random) {
-    const uint32_t values[] = {0, 1, 2, 3, 4, 7, 8, 16, 24, 32, 0xFF, 0xFFFF, 65535, 65536,
-                               0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu, 0xFF000000u, 0x200, 0xFE00};
+    const uint32_t values[] = {0,           1,           2,           3,     4,
+                               7,           8,           16,          24,    32,
+                               0xFF,        0xFFFF,      65535,       65536, 0x7FFFFFFF,
+                               0x80000000u, 0xFFFFFFFFu, 0xFF000000u, 0x200, 0xFE00};
     if (random() % 3 == 0) return random();
     return values[random() % (sizeof(values) / sizeof(values[0]))];
 }

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "files/FileData.h"
 #include "texture/Texture.h"
 // The texture tests' reader of numLevels and depth, which have no accessors.
 #include "../texture/TextureInspector.h"
-
 
 namespace ddstest {
 
@@ -63,8 +64,8 @@ inline Header compressedHeader(uint32_t fourCC, uint32_t width, uint32_t height,
 }
 
 inline Header uncompressedHeader(uint32_t width, uint32_t height, uint32_t bitCount,
-                                 uint32_t pixelFlags, uint32_t red, uint32_t green,
-                                 uint32_t blue, uint32_t alpha) {
+                                 uint32_t pixelFlags, uint32_t red, uint32_t green, uint32_t blue,
+                                 uint32_t alpha) {
     Header header;
     header.width = width;
     header.height = height;
@@ -115,6 +116,16 @@ inline std::vector<uint8_t> patternBytes(size_t count, uint8_t seed = 1) {
     for (size_t i = 0; i < count; ++i) bytes[i] = uint8_t((i * 7 + seed) % 251 + 1);
     return bytes;
 }
+
+// Names a parameterised case after its row's name field.
+struct RowName {
+    template <typename Row>
+    std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
+        return info.param.name;
+    }
+};
+
+inline bool isZero(uint8_t byte) { return byte == 0; }
 
 inline std::vector<uint8_t> imageBytes(const Texture& image, size_t count) {
     const uint8_t* data = image.getData();

@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DdsPixels, ::testing::Values(
               {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 3,
               {3, 2, 1, 6, 5, 4, 9, 8, 7, 13, 12, 11, 16, 15, 14, 19, 18, 17}},
     PixelCase{"PitchWiderThanPadding", withPitch(kBgr24x2, 16),
-              {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 0, 0, 0, 0, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 3,
+              {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 0, 0, 0, 0,
+               11, 12, 13, 14, 15, 16, 17, 18, 19}, 3,
               {3, 2, 1, 6, 5, 4, 9, 8, 7, 13, 12, 11, 16, 15, 14, 19, 18, 17}},
     PixelCase{"PitchBelowTheRowIsIgnored", withPitch(kBgr24x2, 5),
               {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 3,
@@ -126,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DdsPixels, ::testing::Values(
               {0, 10, 0, 0, 20, 0, 0, 30, 0}},
     PixelCase{"Blue8", masks(k8Bit, 0, 0, 0xFF, 0), {10, 20, 30, 0}, 3,
               {0, 0, 10, 0, 0, 20, 0, 0, 30}},
-    PixelCase{"Alpha8OneComponent", flags(masks(k8Bit, 0, 0, 0, 0xFF), kPfAlpha), {10, 20, 30, 0}, 1,
-              {10, 20, 30}},
+    PixelCase{"Alpha8OneComponent", flags(masks(k8Bit, 0, 0, 0, 0xFF), kPfAlpha),
+              {10, 20, 30, 0}, 1, {10, 20, 30}},
     PixelCase{"Luminance8IsGrey", flags(masks(k8Bit, 0xFF, 0, 0, 0), kPfLuminance), {10, 20, 30, 0},
               3, {10, 10, 10, 20, 20, 20, 30, 30, 30}},
     PixelCase{"Red8WithFourCCFlagStillReadsPixels", flags(masks(k8Bit, 0xFF, 0, 0, 0), kPfFourCC),
@@ -161,8 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DdsPixels, ::testing::Values(
               {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0}, 1, {1, 2}},
     PixelCase{"DepthFlagOnAFileWithOneSlice",
               withDepth(uncompressedHeader(2, 2, 16, kPfRgb, 0xF800, 0x07E0, 0x001F, 0), 9),
-              {0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF}, 3, {255, 255, 255, 0, 0, 0, 0, 0, 0, 255, 255, 255}}),
-    [](const ::testing::TestParamInfo<PixelCase>& info) { return std::string(info.param.name); });
+              {0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF}, 3,
+              {255, 255, 255, 0, 0, 0, 0, 0, 0, 255, 255, 255}}),
+    RowName());
 
 // The last row needs its pixels, not its padding; one byte less is refused.
 TEST(DdsUncompressed, TruncationAtEveryLength) {

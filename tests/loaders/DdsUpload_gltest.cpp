@@ -50,7 +50,8 @@ protected:
         ASSERT_TRUE(extensionSupported("GL_EXT_texture_compression_s3tc"));
         ASSERT_NE(glCompressedTexImage2DARB, nullptr);
         ASSERT_NE(glGetCompressedTexImageARB, nullptr);
-        while (glGetError() != GL_NO_ERROR) {}
+        while (glGetError() != GL_NO_ERROR) {
+        }
     }
 };
 
@@ -88,7 +89,8 @@ TEST_F(DdsUpload, CompressedMipChainsLevelByLevel) {
             GLint compressed = 0, size = 0, internalFormat = 0;
             glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_COMPRESSED, &compressed);
             glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_COMPRESSED_IMAGE_SIZE, &size);
-            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_INTERNAL_FORMAT, &internalFormat);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_INTERNAL_FORMAT,
+                                     &internalFormat);
             const size_t expected = blocks[level] * c.blockBytes;
             EXPECT_EQ(compressed, GL_TRUE) << "level " << level;
             EXPECT_EQ(size_t(size), expected) << "level " << level;
@@ -125,15 +127,26 @@ struct ReadBackCase {
 
 TEST_F(DdsUpload, UncompressedImagesReadBackAsDecoded) {
     const ReadBackCase cases[] = {
-        {"bgr24", uncompressedHeader(3, 2, 24, kPfRgb, 0xFF0000, 0xFF00, 0xFF, 0),
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0}, GL_RGB,
+        {"bgr24",
+         uncompressedHeader(3, 2, 24, kPfRgb, 0xFF0000, 0xFF00, 0xFF, 0),
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0},
+         GL_RGB,
          {3, 2, 1, 6, 5, 4, 9, 8, 7, 13, 12, 11, 16, 15, 14, 19, 18, 17}},
-        {"bgra32", uncompressedHeader(2, 1, 32, kPfRgb | kPfAlphaPixels, 0xFF0000, 0xFF00, 0xFF, 0xFF000000),
-         {1, 2, 3, 4, 5, 6, 7, 8}, GL_RGBA, {3, 2, 1, 4, 7, 6, 5, 8}},
-        {"alpha8", uncompressedHeader(3, 1, 8, kPfAlpha, 0, 0, 0, 0xFF), {10, 20, 30, 0}, GL_ALPHA,
+        {"bgra32",
+         uncompressedHeader(2, 1, 32, kPfRgb | kPfAlphaPixels, 0xFF0000, 0xFF00, 0xFF, 0xFF000000),
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         GL_RGBA,
+         {3, 2, 1, 4, 7, 6, 5, 8}},
+        {"alpha8",
+         uncompressedHeader(3, 1, 8, kPfAlpha, 0, 0, 0, 0xFF),
+         {10, 20, 30, 0},
+         GL_ALPHA,
          {10, 20, 30}},
-        {"rgb565", uncompressedHeader(2, 1, 16, kPfRgb, 0xF800, 0x07E0, 0x001F, 0),
-         {0xFF, 0xFF, 0x10, 0x84}, GL_RGB, {255, 255, 255, 131, 129, 131}},
+        {"rgb565",
+         uncompressedHeader(2, 1, 16, kPfRgb, 0xF800, 0x07E0, 0x001F, 0),
+         {0xFF, 0xFF, 0x10, 0x84},
+         GL_RGB,
+         {255, 255, 255, 131, 129, 131}},
     };
     for (const ReadBackCase& c : cases) {
         SCOPED_TRACE(c.name);
