@@ -81,11 +81,12 @@ void readBlocks(FileData& file, Texture& image, uint64_t count, uint64_t bufferB
 // says less.
 std::unique_ptr<CompressedTexture> makeCompressed(const DdsHeader& header,
                                                   const CompressedFormat& format,
-                                                  int32_t components, uint64_t bufferBytes) {
+                                                  int32_t components, uint32_t levels,
+                                                  uint64_t bufferBytes) {
     if (bufferBytes > kMaxImageBytes) return nullptr;
     auto image = std::make_unique<CompressedTexture>(
         int32_t(header.width), int32_t(header.height), components, glFormatFor(format, header),
-        int32_t(usableLevelCount(header)), int32_t(bufferBytes));
+        int32_t(levels), int32_t(bufferBytes));
     if (image->getData() == nullptr) return nullptr;
     return image;
 }
@@ -110,7 +111,8 @@ Texture* readCompressedImage(FileData& file, const DdsHeader& header) {
         compressedChainBytes(header.width, header.height, levels, blockBytes);
     // Declared bytes beyond the end of the file are not there to read: no buffer for them.
     const uint64_t bufferBytes = std::max(levelsBytes, std::min(declared, available));
-    auto image = makeCompressed(header, *format, blockBytes == 8 ? 3 : 4, bufferBytes);
+    auto image = makeCompressed(header, *format, blockBytes == 8 ? 3 : 4,
+                                usableLevelCount(header), bufferBytes);
     if (!image) return nullptr;
     readBlocks(file, *image, std::min(bufferBytes, available), bufferBytes);
     return image.release();
@@ -169,7 +171,8 @@ bool readCompressedFaces(FileData& file, const DdsHeader& header,
         if ((header.caps2 & kCubeFaceBits[slot]) == 0) continue;
         const uint64_t readBytes = std::min(faceBytes, availableBytes(file));
         const uint64_t bufferBytes = std::max(levelsBytes, readBytes);
-        auto image = makeCompressed(header, *format, components, bufferBytes);
+        // Cube faces carry at least one level, as their level sum does.
+        auto image = makeCompressed(header, *format, components, levels, bufferBytes);
         if (!image) return false;
         readBlocks(file, *image, readBytes, bufferBytes);
         made[slot] = std::move(image);

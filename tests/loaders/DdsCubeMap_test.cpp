@@ -106,7 +106,7 @@ TEST(DdsCubeMap, ComponentsAndFormatOfEachFourCC) {
         ASSERT_NE(faces.slots[0], nullptr);
         EXPECT_EQ(faces.slots[0]->getFormat(), c.format);
         EXPECT_EQ(faces.slots[0]->getNumComponents(), c.components);
-        EXPECT_EQ(TextureInspector::numLevels(*faces.slots[0]), 0);
+        EXPECT_EQ(TextureInspector::numLevels(*faces.slots[0]), 1);
     }
 }
 
