@@ -7,6 +7,12 @@ if(SHADOWKIT_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(shadowkit_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(SHADOWKIT_FUZZ)
+  # Coverage for libFuzzer in every library; the fuzz targets add the fuzzer's own main.
+  target_compile_options(shadowkit_options INTERFACE -g
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(shadowkit_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 # shadowkit_library(NAME [EXCLUDE files...]): static library shadowkit_NAME, alias shadowkit::NAME,
 # from every .cpp of the calling folder but the excluded ones. Headers are included as

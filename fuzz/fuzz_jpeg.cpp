@@ -1,20 +1,16 @@
-// JpegLoader::load on arbitrary bytes.
-
+// JpegLoader::load over arbitrary bytes: any result is fine, a crash, leak or sanitizer report is not.
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
-#include "files/FileData.h"
+#include "FuzzSupport.h"
 #include "loaders/JpegLoader.h"
-#include "texture/Texture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    if (size > (1u << 24)) return 0;
-    void* buffer = std::malloc(size > 0 ? size : 1);
-    if (size > 0) std::memcpy(buffer, bytes, size);
-    FileData file(buffer, int32_t(size));
+    std::unique_ptr<FileData> file = fuzzsupport::fileDataOf(bytes, size);
+    if (!file) return 0;
     JpegLoader loader;
-    std::unique_ptr<Texture> image(loader.load(&file));
+    std::unique_ptr<Texture> image(loader.load(file.get()));
+    fuzzsupport::touchImage(image.get());
     return 0;
 }
