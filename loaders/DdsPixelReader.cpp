@@ -62,9 +62,12 @@ void convertMasked16Row(const PixelLayout& layout, const uint8_t* source, uint8_
     const ChannelMask channels[4] = {ChannelMask(layout.masks[0]), ChannelMask(layout.masks[1]),
                                      ChannelMask(layout.masks[2]), ChannelMask(layout.masks[3])};
     const int32_t n = layout.components;
+    // The alpha flag without an alpha mask: opaque rather than invisible.
+    const bool opaque = n == 4 && channels[3].mask == 0;
     for (int32_t x = 0; x < width; ++x, source += 2, target += n) {
         const uint32_t value = readU16le(source);
         for (int32_t c = 0; c < n; ++c) target[c] = channels[c].widen(value);
+        if (opaque) target[3] = 255;
     }
 }
 
@@ -132,9 +135,11 @@ PixelLayout masked16Layout(const DdsHeader& header, int32_t components) {
     layout.kind = PixelKind::Masked16;
     layout.bytesPerPixel = 2;
     layout.components = components;
+    // Luminance (with or without alpha) keeps its value in the red mask: grey, not red.
+    const bool grey = (header.pixelFormatFlags & kPixelFlagLuminance) != 0;
     layout.masks[0] = header.redMask;
-    layout.masks[1] = header.greenMask;
-    layout.masks[2] = header.blueMask;
+    layout.masks[1] = grey ? header.redMask : header.greenMask;
+    layout.masks[2] = grey ? header.redMask : header.blueMask;
     layout.masks[3] = header.alphaMask;
     return layout;
 }
