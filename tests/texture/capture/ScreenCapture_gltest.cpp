@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 
 #include "support/GlTestMain.h"
 #include "support/TestPaths.h"
+#include "texture/Texture.h"
+#include "texture/TextureObjects.h"
 
 namespace {
 
@@ -166,6 +169,30 @@ TEST_F(ScreenCapture, RowsFromTheBottomUpEachLeftToRight) {
     EXPECT_TRUE(Bytes(file.begin() + kHeaderSize, file.end()) == expectedPixels(colourAt));
 }
 
+// The toolkit's own TGA loader reads the capture back as the picture that was shown: image
+// row 0 the bottom row, pixels R, G, B.
+TEST_F(ScreenCapture, TgaLoaderReadsTheCaptureBack) {
+    const int h = height;
+    auto colourAt = [h](int x, int y) {
+        return Colour{uint8_t(x % 256), uint8_t(y < h / 3 ? 250 : 5), uint8_t(x < 7 ? 99 : 33)};
+    };
+    show(colourAt);
+    const std::string path = dir.file("back.tga");
+    ASSERT_TRUE(saveScreenshot(path.c_str()));
+    std::unique_ptr<Texture> image(loadTextureImage(path.c_str()));
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->getWidth(), width);
+    ASSERT_EQ(image->getHeight(), height);
+    ASSERT_EQ(image->getNumComponents(), 3);
+    Bytes expected;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Colour colour = colourAt(x, y);
+            expected.insert(expected.end(), {colour.r, colour.g, colour.b});
+        }
+    EXPECT_TRUE(Bytes(image->getData(), image->getData() + expected.size()) == expected);
+}
+
 struct WindowSize {
     int width, height;
 };
@@ -256,6 +283,34 @@ TEST_F(ScreenCapture, CallersReadStateIsKept) {
     EXPECT_EQ(readBuffer, GL_BACK);
     EXPECT_EQ(alignment, 8);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+} // namespace
+
+namespace {
+
+// shadow-screenshot renders the demo's frame in a window of its own and captures it. Run where
+// no textures are found, its floor is untextured: lit white, or grey in the shadow.
+TEST(ShadowScreenshotTool, CapturesTheDemoFrame) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("demo.tga");
+    // The tool's own process: Mesa's unloaded driver defeats the leak check there.
+    const std::string command = "cd '" + dir.path() + "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" '" +
+                                testsupport::binaryDir() +
+                                "/tools/screenshot/shadow-screenshot' '" + path + "' 700 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const Bytes file = readFile(path);
+    ASSERT_EQ(file.size(), kHeaderSize + 500u * 500u * 3u);
+    EXPECT_EQ(file[2], 2);
+    EXPECT_EQ(file[16], 24);
+    // The view looks down on the floor: floor at the lower left, black sky at the upper left.
+    auto pixel = [&file](int x, int y) {
+        const size_t offset = kHeaderSize + (size_t(y) * 500 + x) * 3;
+        return Bytes(file.begin() + offset, file.begin() + offset + 3);
+    };
+    const Bytes lowerLeft = pixel(5, 5);
+    EXPECT_GT(lowerLeft[0] + lowerLeft[1] + lowerLeft[2], 300);
+    EXPECT_EQ(pixel(5, 494), (Bytes{0, 0, 0}));
 }
 
 } // namespace
