@@ -1,5 +1,6 @@
 #include "loaders/JpegLoader.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,20 @@ namespace {
 bool fitsImageLimits(JDIMENSION width, JDIMENSION height) {
     size_t bytes = 0;
     return imageByteCount(width, height, 3, 1, bytes);
+}
+
+// Huffman-coded data spends at least one bit on every 8x8 block of a component (its DC code),
+// so fewer than blocks / 8 bytes cannot hold the image: such a file is refused before the image
+// and the library's whole-image buffers are allocated. Arithmetic coding has no such floor (a
+// flat block costs far less than a bit), so those files are taken at their word.
+bool dataCanHoldBlocks(const jpeg_decompress_struct& info, size_t byteCount) {
+    if (info.arith_code) return true;
+    uint64_t blocks = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        blocks = std::max<uint64_t>(blocks, uint64_t(component.width_in_blocks) * component.height_in_blocks);
+    }
+    return blocks <= uint64_t(byteCount) * 8;
 }
 
 // A greyscale scanline decoded into the last third of its row, widened in place to R = G = B.
@@ -57,12 +72,14 @@ JpegLoader::~JpegLoader() = default;
 Texture* JpegLoader::load(FileData* data) {
     if (data == nullptr) return nullptr;
     const int32_t left = data->getLength() - data->getPosition();
-    JpegDecompressor decompressor(data->getCurrentPtr(), left > 0 ? static_cast<size_t>(left) : 0);
+    const size_t byteCount = left > 0 ? static_cast<size_t>(left) : 0;
+    JpegDecompressor decompressor(data->getCurrentPtr(), byteCount);
     if (!decompressor.isCreated() || !decompressor.readHeader()) return nullptr;
 
     jpeg_decompress_struct& info = decompressor.info();
     // Before the library takes any decompression memory for the image.
     if (!fitsImageLimits(info.image_width, info.image_height)) return nullptr;
+    if (!dataCanHoldBlocks(info, byteCount)) return nullptr;
     if (info.jpeg_color_space != JCS_GRAYSCALE) info.out_color_space = JCS_RGB;
     if (!decompressor.calcOutputDimensions()) return nullptr;
     if (!fitsImageLimits(info.output_width, info.output_height)) return nullptr;
