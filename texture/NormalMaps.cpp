@@ -65,7 +65,9 @@ Texture* reduceNormalMap(const Texture* source, int newWidth, int newHeight) {
 
     const int w = source->getWidth(), h = source->getHeight();
     const uint8_t* texels = source->getData();
-    auto at = [&](int row, int column) { return texels + (static_cast<size_t>(row) * w + column) * 4; };
+    auto at = [&](int row, int column) {
+        return texels + (static_cast<size_t>(row) * w + column) * 4;
+    };
     // Blocks whose reduced texel lies outside the new image are skipped.
     const int rows = std::min(h, 2 * newHeight), columns = std::min(w, 2 * newWidth);
     for (int r = 0; r < rows; r += 2) {

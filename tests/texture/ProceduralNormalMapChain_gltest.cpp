@@ -78,7 +78,8 @@ TEST_F(NormalMapChain, FlatMapStaysFlatAtEverySmallerLevel) {
     EXPECT_EQ(texels(0), pixels(*image));
     for (GLint index : {1, 2}) {
         Bytes expected;
-        for (int i = 0; i < (index == 1 ? 4 : 1); ++i) expected.insert(expected.end(), {128, 128, 254, 255});
+        for (int i = 0; i < (index == 1 ? 4 : 1); ++i)
+            expected.insert(expected.end(), {128, 128, 254, 255});
         EXPECT_EQ(texels(index), expected) << "level " << index;
     }
 }

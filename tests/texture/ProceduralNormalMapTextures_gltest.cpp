@@ -53,7 +53,8 @@ protected:
     std::string writeTiny(const std::string& file, int width, int height, int components,
                           const Bytes& texels) {
         const std::string path = dir.file(file);
-        EXPECT_TRUE(testsupport::writeFile(path, tiny::imageFile(width, height, components, texels)));
+        EXPECT_TRUE(
+            testsupport::writeFile(path, tiny::imageFile(width, height, components, texels)));
         return path;
     }
     void expectTexture(bool mipmap) {
@@ -131,7 +132,8 @@ TEST_F(NormalMapTextures, HeightMapFromRgbUsesTheTruncatedMean) {
     const Bytes rgb = {1, 1, 2, 84, 85, 87, 255, 255, 255, 0, 0, 2};
     const Bytes heights = {1, 85, 255, 0};
     for (bool mipmap : {false, true}) {
-        name = createNormalMapFromHeightMap(mipmap, writeTiny("h.tiny", 2, 2, 3, rgb).c_str(), 2.0f);
+        const std::string path = writeTiny("h.tiny", 2, 2, 3, rgb);
+        name = createNormalMapFromHeightMap(mipmap, path.c_str(), 2.0f);
         expectTexture(mipmap);
         std::unique_ptr<Texture> expected(heightToNormalMap(heights.data(), 2, 2, 2.0f));
         EXPECT_EQ(texels(0), pixels(*expected));

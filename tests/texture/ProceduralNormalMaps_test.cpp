@@ -141,7 +141,8 @@ TEST(HeightToNormalMapWithHeight, KeepsEveryHeightByteInAlpha) {
         const Texel expected = texelAt(*plain, i / 16, i % 16);
         const Texel actual = texelAt(*withHeight, i / 16, i % 16);
         EXPECT_EQ(actual[3], heights[i]) << "height " << int(heights[i]);
-        EXPECT_EQ(Texel(actual.begin(), actual.begin() + 3), Texel(expected.begin(), expected.begin() + 3));
+        EXPECT_EQ(Texel(actual.begin(), actual.begin() + 3),
+                  Texel(expected.begin(), expected.begin() + 3));
     }
 }
 

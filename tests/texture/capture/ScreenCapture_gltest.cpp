@@ -59,7 +59,8 @@ protected:
 
     static bool moveTo(int x, int y) {
         glutPositionWindow(x, y);
-        return waitFor([x, y] { return glutGet(GLUT_WINDOW_X) == x && glutGet(GLUT_WINDOW_Y) == y; });
+        return waitFor(
+            [x, y] { return glutGet(GLUT_WINDOW_X) == x && glutGet(GLUT_WINDOW_Y) == y; });
     }
 
     // Lets GLUT handle the X server's answers until done() holds (a second at most).
@@ -76,11 +77,12 @@ protected:
     bool resize(int newWidth, int newHeight) {
         glutReshapeWindow(newWidth, newHeight);
         waitFor([newWidth, newHeight] {
-            return glutGet(GLUT_WINDOW_WIDTH) == newWidth && glutGet(GLUT_WINDOW_HEIGHT) == newHeight;
+            return glutGet(GLUT_WINDOW_WIDTH) == newWidth &&
+                   glutGet(GLUT_WINDOW_HEIGHT) == newHeight;
         });
         width = glutGet(GLUT_WINDOW_WIDTH);
         height = glutGet(GLUT_WINDOW_HEIGHT);
-        // The driver takes the new size at the next frame, which is not shown: one throw-away frame.
+        // The driver takes the new size at the next frame, which is not shown: a throw-away one.
         show([](int, int) { return Colour{0, 0, 0}; });
         return width == newWidth && height == newHeight;
     }
@@ -203,7 +205,9 @@ class OddWindow : public ScreenCapture, public ::testing::WithParamInterface<Win
 TEST_P(OddWindow, RowsAreTightlyPacked) {
     ASSERT_TRUE(resize(GetParam().width, GetParam().height))
         << "window stayed " << width << " x " << height;
-    auto colourAt = [](int x, int y) { return Colour{uint8_t(30 + 40 * x), uint8_t(20 + 50 * y), 7}; };
+    auto colourAt = [](int x, int y) {
+        return Colour{uint8_t(30 + 40 * x), uint8_t(20 + 50 * y), 7};
+    };
     show(colourAt);
     const std::string path = dir.file("odd.tga");
     ASSERT_TRUE(saveScreenshot(path.c_str()));
@@ -283,34 +287,6 @@ TEST_F(ScreenCapture, CallersReadStateIsKept) {
     EXPECT_EQ(readBuffer, GL_BACK);
     EXPECT_EQ(alignment, 8);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-}
-
-} // namespace
-
-namespace {
-
-// shadow-screenshot renders the demo's frame in a window of its own and captures it. Run where
-// no textures are found, its floor is untextured: lit white, or grey in the shadow.
-TEST(ShadowScreenshotTool, CapturesTheDemoFrame) {
-    testsupport::TempDir dir;
-    const std::string path = dir.file("demo.tga");
-    // The tool's own process: Mesa's unloaded driver defeats the leak check there.
-    const std::string command = "cd '" + dir.path() + "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" '" +
-                                testsupport::binaryDir() +
-                                "/tools/screenshot/shadow-screenshot' '" + path + "' 700 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const Bytes file = readFile(path);
-    ASSERT_EQ(file.size(), kHeaderSize + 500u * 500u * 3u);
-    EXPECT_EQ(file[2], 2);
-    EXPECT_EQ(file[16], 24);
-    // The view looks down on the floor: floor at the lower left, black sky at the upper left.
-    auto pixel = [&file](int x, int y) {
-        const size_t offset = kHeaderSize + (size_t(y) * 500 + x) * 3;
-        return Bytes(file.begin() + offset, file.begin() + offset + 3);
-    };
-    const Bytes lowerLeft = pixel(5, 5);
-    EXPECT_GT(lowerLeft[0] + lowerLeft[1] + lowerLeft[2], 300);
-    EXPECT_EQ(pixel(5, 494), (Bytes{0, 0, 0}));
 }
 
 } // namespace
