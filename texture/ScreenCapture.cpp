@@ -127,7 +127,8 @@ bool saveScreenshot(const char* path) {
     const int height = glutGet(GLUT_WINDOW_HEIGHT);
     size_t bytes = 0;
     if (!imageByteCount(width, height, 3, 1, bytes)) return false;
-    std::unique_ptr<uint8_t, FreeDeleter> pixels(static_cast<uint8_t*>(std::malloc(bytes)));
+    // Zero-filled: a read that delivers nothing must not write heap garbage into the file.
+    std::unique_ptr<uint8_t, FreeDeleter> pixels(static_cast<uint8_t*>(std::calloc(bytes, 1)));
     if (!pixels) return false;
 
     if (!readFrontBuffer(width, height, pixels.get())) return false;
