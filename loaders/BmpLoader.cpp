@@ -95,25 +95,17 @@ void decodePackedIndexRow(const uint8_t* source, int width, const ColourTable& t
     }
 }
 
-// Decodes one row; gives the OR of its alpha bytes for 32 bits (0 for the other depths).
-uint8_t decodeRow(const uint8_t* source, int width, int bitsPerPixel, const ColourTable& table,
-                  uint8_t* destination) {
+void decodeRow(const uint8_t* source, int width, int bitsPerPixel, const ColourTable& table,
+               uint8_t* destination) {
     switch (bitsPerPixel) {
     case 1: decodePackedIndexRow<1>(source, width, table, destination); break;
     case 2: decodePackedIndexRow<2>(source, width, table, destination); break;
     case 4: decodePackedIndexRow<4>(source, width, table, destination); break;
     case 8: lookupRow<3>(source, width, table, destination); break;
     case 24: convertBgrRow(source, width, destination); break;
-    case 32: return convertBgraRow(source, width, destination);
+    case 32: convertBgraRow(source, width, destination); break;
     default: break;
     }
-    return 0;
-}
-
-void makeOpaque(Texture& image) {
-    uint8_t* pixels = image.getData();
-    const size_t count = size_t(image.getWidth()) * image.getHeight();
-    for (size_t i = 0; i < count; ++i) pixels[i * 4 + 3] = 255;
 }
 
 // Uncompressed rows, whose presence the caller has checked; stored row r is image row r
@@ -124,15 +116,11 @@ void decodeUncompressed(const uint8_t* pixels, const BmpHeader& header, const Co
     const int height = image.getHeight();
     const size_t stride = rowStride(header.width, header.bitsPerPixel);
     const size_t imageRowBytes = size_t(width) * header.components;
-    uint8_t alphas = 0;
     for (int r = 0; r < height; ++r) {
         const int imageRow = header.topDown ? height - 1 - r : r;
-        alphas |= decodeRow(pixels + size_t(r) * stride, width, header.bitsPerPixel, table,
-                            image.getData() + size_t(imageRow) * imageRowBytes);
+        decodeRow(pixels + size_t(r) * stride, width, header.bitsPerPixel, table,
+                  image.getData() + size_t(imageRow) * imageRowBytes);
     }
-    // The fourth byte of plain 32-bit bitmaps is unused by the format and most writers leave it
-    // 0: an image whose alphas are all 0 is taken as opaque rather than wholly transparent.
-    if (header.bitsPerPixel == 32 && alphas == 0) makeOpaque(image);
 }
 
 } // namespace

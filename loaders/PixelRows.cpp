@@ -18,14 +18,11 @@ void convertBgrRow(const uint8_t* __restrict source, int count, uint8_t* __restr
 }
 
 SHADOWKIT_ROW_CLONES
-uint8_t convertBgraRow(const uint8_t* __restrict source, int count, uint8_t* __restrict destination) {
-    uint8_t alphas = 0;
+void convertBgraRow(const uint8_t* __restrict source, int count, uint8_t* __restrict destination) {
     for (int x = 0; x < count; ++x, source += 4, destination += 4) {
         destination[0] = source[2];
         destination[1] = source[1];
         destination[2] = source[0];
         destination[3] = source[3];
-        alphas |= source[3];
     }
-    return alphas;
 }

@@ -10,8 +10,8 @@
 // Blue, green, red triples into red, green, blue.
 void convertBgrRow(const uint8_t* __restrict source, int count, uint8_t* __restrict destination);
 
-// Blue, green, red, alpha quadruples into red, green, blue, alpha; gives the OR of the alphas.
-uint8_t convertBgraRow(const uint8_t* __restrict source, int count, uint8_t* __restrict destination);
+// Blue, green, red, alpha quadruples into red, green, blue, alpha.
+void convertBgraRow(const uint8_t* __restrict source, int count, uint8_t* __restrict destination);
 
 // One byte per pixel, each an index into the colour table.
 template <int Components>
@@ -19,16 +19,4 @@ inline void lookupRow(const uint8_t* __restrict source, int count, const ColourT
                       uint8_t* __restrict destination) {
     for (int x = 0; x < count; ++x, destination += Components)
         storePixel<Components>(destination, table[source[x]]);
-}
-
-// Reverses the order of the count pixels of a row in place.
-inline void mirrorRow(uint8_t* row, int count, int components) {
-    uint8_t* left = row;
-    uint8_t* right = row + static_cast<size_t>(count - 1) * components;
-    for (; left < right; left += components, right -= components)
-        for (int c = 0; c < components; ++c) {
-            const uint8_t swapped = left[c];
-            left[c] = right[c];
-            right[c] = swapped;
-        }
 }

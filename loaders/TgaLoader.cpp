@@ -1,5 +1,6 @@
 #include "loaders/TgaLoader.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -20,14 +21,12 @@ constexpr int kGreyscale = 3;
 constexpr int kRunLengthFlag = 8; // types 9, 10, 11 are 1, 2, 3 run-length encoded
 constexpr int kColourMapPresent = 1;
 constexpr uint8_t kTopOriginBit = 0x20;
-constexpr uint8_t kRightToLeftBit = 0x10;
 constexpr int kMaxPixelsPerPacket = 128;
 
 struct TgaHeader {
     int idLength = 0;
     int colourMapType = 0;
     int imageType = 0;
-    int firstEntry = 0;
     int mapLength = 0;
     int entrySize = 0;
     int width = 0;
@@ -44,7 +43,6 @@ TgaHeader readHeader(const uint8_t* bytes) {
     header.idLength = bytes[0];
     header.colourMapType = bytes[1];
     header.imageType = bytes[2];
-    header.firstEntry = readU16le(bytes + 3);
     header.mapLength = readU16le(bytes + 5);
     header.entrySize = bytes[7];
     header.width = readU16le(bytes + 12);
@@ -77,13 +75,14 @@ uint32_t colourMapEntry(const uint8_t* entry, int entrySize) {
     }
 }
 
-// Pixel value v selects the entry v - firstEntry; entries that no 8-bit value reaches are
-// stepped over, values that select no entry are black.
+// Pixel value v selects the v-th stored entry, whatever the header's first entry index says;
+// entries past the 256th are stepped over, values beyond a short map are black.
 ColourTable readColourMap(const uint8_t* map, const TgaHeader& header) {
     ColourTable table = opaqueBlackTable();
     const int entryBytes = bytesPerEntry(header.entrySize);
-    for (int i = 0; i < header.mapLength && header.firstEntry + i < int(table.size()); ++i)
-        table[header.firstEntry + i] = colourMapEntry(map + size_t(i) * entryBytes, header.entrySize);
+    const int entries = std::min(header.mapLength, int(table.size()));
+    for (int i = 0; i < entries; ++i)
+        table[i] = colourMapEntry(map + size_t(i) * entryBytes, header.entrySize);
     return table;
 }
 
@@ -120,7 +119,6 @@ Texture* TgaLoader::load(FileData* data) {
     format.bytesPerPixel = bytesPerEntry(header.pixelDepth);
     format.components = header.pixelDepth == 32 || (colourMapped && header.entrySize == 32) ? 4 : 3;
     format.topOrigin = (header.descriptor & kTopOriginBit) != 0;
-    format.rightToLeft = (header.descriptor & kRightToLeftBit) != 0;
     size_t imageBytes = 0;
     if (!imageByteCount(header.width, header.height, format.components, 1, imageBytes)) return nullptr;
 

@@ -47,7 +47,7 @@ void fillPixels(uint8_t* destination, int count, uint32_t pixel, int components)
         for (int x = 0; x < count; ++x, destination += 3) storePixel<3>(destination, pixel);
 }
 
-// The image row of stored row r, and the finishing touch once it is complete.
+// The image row of stored row r.
 class RowTarget {
 public:
     RowTarget(const TgaPixelFormat& format, Texture& image)
@@ -59,9 +59,6 @@ public:
     uint8_t* row(int storedRow) const {
         const int imageRow = format_.topOrigin ? height_ - 1 - storedRow : storedRow;
         return pixels_ + size_t(imageRow) * rowBytes_;
-    }
-    void finish(int storedRow) const {
-        if (format_.rightToLeft) mirrorRow(row(storedRow), width_, format_.components);
     }
 
 private:
@@ -82,10 +79,8 @@ uint32_t convertTga16(uint16_t value) {
 void decodeTgaRaw(const uint8_t* pixels, const TgaPixelFormat& format, Texture& image) {
     const RowTarget target(format, image);
     const size_t storedRowBytes = size_t(target.width()) * format.bytesPerPixel;
-    for (int r = 0; r < target.height(); ++r) {
+    for (int r = 0; r < target.height(); ++r)
         decodePixels(pixels + size_t(r) * storedRowBytes, target.width(), format, target.row(r));
-        target.finish(r);
-    }
 }
 
 bool decodeTgaRle(const uint8_t* packets, size_t size, const TgaPixelFormat& format, Texture& image) {
@@ -120,7 +115,6 @@ bool decodeTgaRle(const uint8_t* packets, size_t size, const TgaPixelFormat& for
             x += take;
             count -= take;
             if (x == width) {
-                target.finish(storedRow);
                 // The image is complete, even in the middle of a packet: the rest is ignored.
                 if (++storedRow == target.height()) return true;
                 x = 0;

@@ -13,7 +13,6 @@ struct TgaPixelFormat {
     int bytesPerPixel = 0;   // 1 (an index or grey value), 2, 3 or 4
     int components = 0;      // of the image: 3 or 4
     bool topOrigin = false;  // the first stored row is the top of the picture
-    bool rightToLeft = false; // stored rows run from right to left
     ColourTable table{};     // for 1-byte pixels
 };
 

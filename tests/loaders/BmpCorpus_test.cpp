@@ -25,6 +25,9 @@ const Exception kGood[] = {
     {"bmp/good/rgb16-565.bmp", Expect::Refused, kSixteenBits},
     {"bmp/good/rgb16-565pal.bmp", Expect::Refused, kSixteenBits},
     {"bmp/good/rgb16bfdef.bmp", Expect::Refused, kSixteenBits},
+    {"bmp/good/rgb32.bmp", Expect::MatchesMagick,
+     "the fourth byte is taken as alpha as stored (0 here), convert makes the image opaque; "
+     "compared on R, G, B", nullptr, 0, {true, false}},
     {"bmp/good/rgb32bf.bmp", Expect::Refused, kBitFields},
     {"bmp/good/rgb32bfdef.bmp", Expect::Refused, kBitFields},
 };

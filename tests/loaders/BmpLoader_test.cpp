@@ -52,24 +52,18 @@ TEST(BmpLoader, ThirtyTwoBitKeepsTheStoredAlpha) {
     EXPECT_EQ(rowAt(*image, 0), (Bytes{3, 2, 1, 4, 7, 6, 5, 8}));
 }
 
-// The fourth byte of a plain 32-bit bitmap is unused and most writers leave it 0: an image
-// whose alphas are all 0 is opaque; any other alpha keeps every stored value.
-TEST(BmpLoader, ThirtyTwoBitWithAllAlphasZeroIsOpaque) {
+// The fourth byte is alpha as stored, even when every pixel has 0 there.
+TEST(BmpLoader, ThirtyTwoBitWithAllAlphasZeroStaysTransparent) {
     BmpFile file;
     file.width = 2;
     file.height = 2;
     file.bitsPerPixel = 32;
     file.pixels = {1, 2, 3, 0, 5, 6, 7, 0, 9, 10, 11, 0, 13, 14, 15, 0};
-    auto opaque = loadBmp(file);
-    ASSERT_NE(opaque, nullptr);
-    EXPECT_EQ(rowAt(*opaque, 0), (Bytes{3, 2, 1, 255, 7, 6, 5, 255}));
-    EXPECT_EQ(rowAt(*opaque, 1), (Bytes{11, 10, 9, 255, 15, 14, 13, 255}));
-
-    file.pixels[15] = 1;
-    auto kept = loadBmp(file);
-    ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(rowAt(*kept, 0), (Bytes{3, 2, 1, 0, 7, 6, 5, 0}));
-    EXPECT_EQ(rowAt(*kept, 1), (Bytes{11, 10, 9, 0, 15, 14, 13, 1}));
+    auto image = loadBmp(file);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getNumComponents(), 4);
+    EXPECT_EQ(rowAt(*image, 0), (Bytes{3, 2, 1, 0, 7, 6, 5, 0}));
+    EXPECT_EQ(rowAt(*image, 1), (Bytes{11, 10, 9, 0, 15, 14, 13, 0}));
 }
 
 TEST(BmpLoader, EightBitIndicesSelectColourTableEntries) {

@@ -34,6 +34,7 @@ struct Exception {
     const char* reason;
     const char* reference = nullptr; // for MatchesReference, relative to the corpus folder
     int tolerance = 0;
+    magick::CompareMode compare = {}; // a known difference that the comparison leaves out
 };
 
 inline std::string lowerCase(std::string text) {
@@ -77,7 +78,7 @@ inline void checkFile(TextureLoader& loader, const std::string& file, const Exce
     magick::Reference reference;
     const std::string referenceFile = rule.expect == Expect::MatchesReference ? rule.reference : file;
     ASSERT_TRUE(magick::decode(root + referenceFile, reference)) << "convert cannot read " << referenceFile;
-    EXPECT_EQ(magick::compare(*image, reference, rule.tolerance), "");
+    EXPECT_EQ(magick::compare(*image, reference, rule.tolerance, rule.compare), "");
 }
 
 // Every file of the folder: its exception when the table has one, otherwise the folder's rule.

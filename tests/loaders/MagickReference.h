@@ -52,10 +52,17 @@ inline bool decode(const std::string& path, Reference& reference) {
     return reference.rgba.size() == size_t(reference.width) * reference.height * 4;
 }
 
+// How much of each pixel is compared, and where its reference pixel is.
+struct CompareMode {
+    bool colourOnly = false; // R, G, B only: the alpha is known to differ
+    bool mirrored = false;   // each row against the reference row read right to left
+};
+
 // Empty when the image holds the reference's pixels (within tolerance per channel); else a
 // description of the first difference. Image row 0 is the bottom row of the picture. A
 // 3-component image is compared on R, G, B only.
-inline std::string compare(const Texture& image, const Reference& reference, int tolerance) {
+inline std::string compare(const Texture& image, const Reference& reference, int tolerance,
+                           CompareMode mode = {}) {
     std::ostringstream why;
     if (image.getWidth() != reference.width || image.getHeight() != reference.height) {
         why << "size " << image.getWidth() << "x" << image.getHeight() << ", reference "
@@ -63,12 +70,14 @@ inline std::string compare(const Texture& image, const Reference& reference, int
         return why.str();
     }
     const int n = image.getNumComponents();
+    const int compared = mode.colourOnly ? 3 : n;
     const int w = image.getWidth(), h = image.getHeight();
     for (int row = 0; row < h; ++row)
         for (int x = 0; x < w; ++x) {
             const uint8_t* ours = image.getData() + (size_t(row) * w + x) * n;
-            const uint8_t* theirs = reference.rgba.data() + (size_t(h - 1 - row) * w + x) * 4;
-            for (int c = 0; c < n; ++c)
+            const int referenceX = mode.mirrored ? w - 1 - x : x;
+            const uint8_t* theirs = reference.rgba.data() + (size_t(h - 1 - row) * w + referenceX) * 4;
+            for (int c = 0; c < compared; ++c)
                 if (std::abs(int(ours[c]) - int(theirs[c])) > tolerance) {
                     why << "pixel (" << x << ", row " << row << ") channel " << c << ": "
                         << int(ours[c]) << ", reference " << int(theirs[c]);

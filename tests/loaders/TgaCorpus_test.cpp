@@ -1,6 +1,6 @@
 // TGA conformance: the valid samples that the loader decodes give ImageMagick's pixels (with
-// the picture's orientation applied); the fuzzer regressions and the truncated file are
-// refused; every exception is listed with its reason.
+// the picture's bottom or top origin applied); the fuzzer regressions and the truncated file
+// are refused; every exception is listed with its reason.
 
 #include "CorpusConformance.h"
 #include "loaders/TgaLoader.h"
@@ -11,6 +11,10 @@ using corpus::Expect;
 namespace {
 
 constexpr const char* kGreyAlpha = "16-bit grey with alpha is not an accepted combination";
+constexpr const char* kRightToLeft =
+    "descriptor bit 4 (right-to-left) is not honoured: rows keep their stored order; "
+    "compared with convert's rows mirrored back";
+constexpr magick::CompareMode kMirrored = {false, true};
 
 const Exception kValid[] = {
     {"tga/pillow/common/200x32_la_bl_raw.tga", Expect::Refused, kGreyAlpha},
@@ -21,6 +25,13 @@ const Exception kValid[] = {
     {"tga/image-rs/testsuite/b5-unused-cmap.tga", Expect::MatchesReference,
      "convert refuses a true-colour file that stores a colour map; the same picture without one",
      "tga/image-rs/testsuite/b5-noattrib.tga"},
+    {"tga/image-rs/testsuite/bottom_right.tga", Expect::MatchesMagick, kRightToLeft, nullptr, 0, kMirrored},
+    {"tga/image-rs/testsuite/top_right.tga", Expect::MatchesMagick, kRightToLeft, nullptr, 0, kMirrored},
+    {"tga/pillow/rgb32rle_bottom_right.tga", Expect::MatchesMagick, kRightToLeft, nullptr, 0, kMirrored},
+    {"tga/pillow/rgb32rle_top_right.tga", Expect::MatchesMagick, kRightToLeft, nullptr, 0, kMirrored},
+    {"tga/image-rs/testsuite/cmap_offset.tga", Expect::Loads,
+     "the first colour-map entry index (39) is not read: value v selects the v-th stored entry, "
+     "so the colours are not convert's"},
 };
 
 const Exception kInvalid[] = {

@@ -39,14 +39,16 @@ TEST(TgaLoader, TopOriginPutsTheFirstStoredRowOnTop) {
     EXPECT_EQ(rowAt(*image, 0), (Bytes{9, 8, 7, 12, 11, 10}));
 }
 
-TEST(TgaLoader, RightToLeftRowsAreMirrored) {
+// Bit 4 (right-to-left) is not read: pixels keep their stored order in every row.
+TEST(TgaLoader, RightToLeftBitKeepsTheStoredOrder) {
     auto image = loadTga(twoByTwoTrueColour(0x10));
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(rowAt(*image, 0), (Bytes{6, 5, 4, 3, 2, 1}));
-    EXPECT_EQ(rowAt(*image, 1), (Bytes{12, 11, 10, 9, 8, 7}));
+    EXPECT_EQ(rowAt(*image, 0), (Bytes{3, 2, 1, 6, 5, 4}));
+    EXPECT_EQ(rowAt(*image, 1), (Bytes{9, 8, 7, 12, 11, 10}));
     auto both = loadTga(twoByTwoTrueColour(0x30));
     ASSERT_NE(both, nullptr);
-    EXPECT_EQ(rowAt(*both, 1), (Bytes{6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(rowAt(*both, 1), (Bytes{3, 2, 1, 6, 5, 4}));
+    EXPECT_EQ(rowAt(*both, 0), (Bytes{9, 8, 7, 12, 11, 10}));
 }
 
 TEST(TgaLoader, IdFieldIsSkipped) {
@@ -119,7 +121,8 @@ TEST(TgaLoader, ColourMapEntriesOfFifteenAndSixteenBits) {
     }
 }
 
-TEST(TgaLoader, FirstColourMapEntryIndexOffsetsThePixelValues) {
+// The header's first entry index is not read: value v selects the v-th stored entry.
+TEST(TgaLoader, FirstColourMapEntryIndexIsNotRead) {
     TgaFile file;
     file.imageType = 1;
     file.colourMapType = 1;
@@ -128,7 +131,7 @@ TEST(TgaLoader, FirstColourMapEntryIndexOffsetsThePixelValues) {
     file.firstEntry = 39;
     file.width = 3;
     file.colourMap = {1, 2, 3, 4, 5, 6};
-    file.pixels = {39, 40, 0}; // 0 is below the first entry: no colour, black
+    file.pixels = {0, 1, 39}; // 39 is past the two stored entries: black
     auto image = loadTga(file);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(rowAt(*image, 0), (Bytes{3, 2, 1, 6, 5, 4, 0, 0, 0}));

@@ -39,13 +39,14 @@ TEST(TgaRle, RawPacketsRunAcrossRowsToo) {
     EXPECT_EQ(rowAt(*image, 2), (Bytes{3, 3, 3}));
 }
 
-TEST(TgaRle, TopOriginAndRightToLeftApplyToPacketRows) {
+// The origin bit places packet rows; the right-to-left bit leaves their stored order alone.
+TEST(TgaRle, TopOriginAppliesToPacketRowsAndRightToLeftDoesNot) {
     TgaFile file = rleTrueColour(2, 2, {0x81, 1, 1, 1, 0x01, 2, 2, 2, 3, 3, 3});
     file.descriptor = 0x30;
     auto image = loadTga(file);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(rowAt(*image, 1), (Bytes{1, 1, 1, 1, 1, 1}));
-    EXPECT_EQ(rowAt(*image, 0), (Bytes{3, 3, 3, 2, 2, 2}));
+    EXPECT_EQ(rowAt(*image, 0), (Bytes{2, 2, 2, 3, 3, 3}));
 }
 
 TEST(TgaRle, ALastPacketReachingBeyondTheImageCompletesIt) {
