@@ -1,6 +1,7 @@
 #include "files/RarArchiveReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -86,6 +87,10 @@ RarArchiveReader::~RarArchiveReader() = default;
 archive_entry* RarArchiveReader::nextMember() {
     if (!reader_) return nullptr;
     archive_entry* entry = nullptr;
+    // NOTE: libarchive's RAR5 reader takes a name that does not convert for an allocation
+    // failure, and ends the process, whenever errno still holds ENOMEM from any earlier failed
+    // allocation; a clear errno leaves it the ordinary header error.
+    errno = 0;
     int status = archive_read_next_header(reader_.get(), &entry);
     if (status != ARCHIVE_OK && status != ARCHIVE_WARN) return nullptr;
     return entry;
