@@ -15,121 +15,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "bench/support/ZipArchives.h"
 #include "files/FileData.h"
 #include "files/ZipFileSystem.h"
 
 namespace {
 
-constexpr size_t kMemberBytes = 64u << 20;
-constexpr int kManyMembers = 100000;
+using benchsupport::kManyMembers;
+using benchsupport::kMemberBytes;
+using benchsupport::openQuietly;
 
-void put16(std::string& out, uint32_t value) {
-    out.push_back(char(value & 0xFF));
-    out.push_back(char((value >> 8) & 0xFF));
-}
-void put32(std::string& out, uint32_t value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
-
-bool writeFile(const std::string& path, const std::string& bytes) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool good = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && good;
-}
-
-// Text-like bytes that deflate about 3:1, as texture and model files often do.
-std::string sampleBytes(size_t size) {
-    static const char* words[] = {"shadow ", "volume ", "stencil ", "torus ", "light ", "edge\n",
-                                  "0.25 ", "-1.5 ", "3.75 ", "vertex "};
-    std::string text;
-    text.reserve(size);
-    unsigned state = 12345;
-    while (text.size() < size) {
-        state = state * 1103515245u + 12345u;
-        text += words[(state >> 16) % 10];
-        if ((state & 0xFF) < 40) text += char('a' + (state >> 24) % 26);
-    }
-    text.resize(size);
-    return text;
-}
-
-// 100,000 stored members of 16 bytes in nested folders, written directly.
-std::string manyMemberArchive(std::vector<std::string>& names) {
-    std::string out, directory;
-    for (int i = 0; i < kManyMembers; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "Textures/Set%03d/Image%06d.tga", i / 1000, i);
-        names.push_back(name);
-        std::string data(16, char('a' + i % 26));
-        uint32_t offset = uint32_t(out.size());
-        put32(out, 0x04034b50);
-        put16(out, 20); put16(out, 0); put16(out, 0); put16(out, 0); put16(out, 0);
-        put32(out, 0); put32(out, 16); put32(out, 16);
-        put16(out, uint32_t(std::strlen(name))); put16(out, 0);
-        out += name;
-        out += data;
-        put32(directory, 0x02014b50);
-        put16(directory, 20); put16(directory, 20); put16(directory, 0); put16(directory, 0);
-        put16(directory, 0); put16(directory, 0);
-        put32(directory, 0); put32(directory, 16); put32(directory, 16);
-        put16(directory, uint32_t(std::strlen(name))); put16(directory, 0); put16(directory, 0);
-        put16(directory, 0); put16(directory, 0); put32(directory, 0); put32(directory, offset);
-        directory += name;
-    }
-    uint32_t directoryOffset = uint32_t(out.size());
-    out += directory;
-    put32(out, 0x06054b50);
-    put16(out, 0); put16(out, 0); put16(out, 0xFFFF); put16(out, 0xFFFF);
-    put32(out, uint32_t(directory.size())); put32(out, directoryOffset); put16(out, 0);
-    return out;
-}
-
-// The archives, made once for the whole run and removed at exit.
-struct Fixture {
-    std::string folder;
-    std::string rawFile, deflatedZip, storedZip, manyZip;
-    std::vector<std::string> manyNames;
-
-    Fixture() {
-        char pattern[] = "/tmp/bench-archives-XXXXXX";
-        folder = ::mkdtemp(pattern);
-        rawFile = folder + "/member.bin";
-        deflatedZip = folder + "/deflated.zip";
-        storedZip = folder + "/stored.zip";
-        manyZip = folder + "/many.zip";
-        writeFile(rawFile, sampleBytes(kMemberBytes));
-        std::string zip = "cd '" + folder + "' && zip -q ";
-        if (std::system((zip + "deflated.zip member.bin").c_str()) != 0 ||
-            std::system((zip + "-0 stored.zip member.bin").c_str()) != 0)
-            std::fprintf(stderr, "zip failed\n");
-        writeFile(manyZip, manyMemberArchive(manyNames));
-    }
-    ~Fixture() {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
-    }
-};
-
-Fixture& fixture() {
-    static Fixture made;
-    return made;
-}
-
-// Keeps the source's "Added zip source" line out of the benchmark's report.
-std::unique_ptr<ZipFileSystem> openQuietly(const std::string& path) {
-    std::fflush(stdout);
-    int saved = ::dup(1);
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    auto zip = std::make_unique<ZipFileSystem>(path);
-    std::fflush(stdout);
-    ::dup2(saved, 1);
-    ::close(null);
-    ::close(saved);
-    return zip;
-}
+benchsupport::ZipArchives& fixture() { return benchsupport::zipArchives(); }
 
 void readMember(benchmark::State& state, const std::string& archive) {
     std::unique_ptr<ZipFileSystem> zip = openQuietly(archive);

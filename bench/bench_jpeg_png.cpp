@@ -8,57 +8,21 @@
 #include <memory>
 #include <vector>
 
+#include <jpeglib.h>
+#include <png.h>
+
+#include "bench/support/ByteFiles.h"
+#include "bench/support/CodecImages.h"
 #include "files/FileData.h"
 #include "loaders/JpegLoader.h"
 #include "loaders/PngLoader.h"
-#include "tests/loaders/JpegTestCodec.h"
-#include "tests/loaders/PngTestCodec.h"
-#include "tests/loaders/TestPictures.h"
 #include "texture/Texture.h"
 
 namespace {
 
-constexpr uint32_t kSize = 4096;
+constexpr uint32_t kSize = benchsupport::kCodecSize;
 
-struct Inputs {
-    std::vector<uint8_t> jpegColour, jpegGrey, pngRgb, pngRgba, pngPalette;
-
-    Inputs() {
-        const std::vector<uint8_t> rgb = loadertest::pictureSamples(kSize, kSize, 3, 7);
-        const std::vector<uint8_t> grey = loadertest::pictureSamples(kSize, kSize, 1, 8);
-        jpegColour = jpegtest::encode(rgb.data(), kSize, kSize, 3, {90, false, false});
-        jpegGrey = jpegtest::encode(grey.data(), kSize, kSize, 1, {90, false, false});
-
-        pngRgb = pngtest::encode({PNG_COLOR_TYPE_RGB, 8, false}, kSize, kSize, widen(rgb));
-        const std::vector<uint8_t> rgba = loadertest::pictureSamples(kSize, kSize, 4, 9);
-        pngRgba = pngtest::encode({PNG_COLOR_TYPE_RGB_ALPHA, 8, false}, kSize, kSize, widen(rgba));
-        // A 6 x 7 x 6 colour cube, indexed from the RGB picture.
-        pngtest::Extras extras;
-        for (int r = 0; r < 6; ++r)
-            for (int g = 0; g < 7; ++g)
-                for (int b = 0; b < 6; ++b)
-                    extras.palette.push_back({uint8_t(r * 51), uint8_t(g * 42), uint8_t(b * 51)});
-        std::vector<uint16_t> indices(size_t(kSize) * kSize);
-        for (size_t i = 0; i < indices.size(); ++i)
-            indices[i] = uint16_t((rgb[3 * i] * 6 / 256) * 42 + (rgb[3 * i + 1] * 7 / 256) * 6 + rgb[3 * i + 2] * 6 / 256);
-        pngPalette = pngtest::encode({PNG_COLOR_TYPE_PALETTE, 8, false}, kSize, kSize, indices, extras);
-    }
-
-    static std::vector<uint16_t> widen(const std::vector<uint8_t>& samples) {
-        return std::vector<uint16_t>(samples.begin(), samples.end());
-    }
-};
-
-const Inputs& inputs() {
-    static const Inputs made;
-    return made;
-}
-
-std::unique_ptr<FileData> fileOf(const std::vector<uint8_t>& bytes) {
-    void* buffer = std::malloc(bytes.size());
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    return std::make_unique<FileData>(buffer, int32_t(bytes.size()));
-}
+std::unique_ptr<FileData> fileOf(const std::vector<uint8_t>& bytes) { return benchsupport::fileOf(bytes); }
 
 void runLoader(benchmark::State& state, TextureLoader& loader, const std::vector<uint8_t>& bytes) {
     std::unique_ptr<FileData> file = fileOf(bytes);
@@ -135,34 +99,34 @@ void directPng(benchmark::State& state, const std::vector<uint8_t>& bytes) {
 
 void BM_JpegColour_Loader(benchmark::State& state) {
     JpegLoader loader;
-    runLoader(state, loader, inputs().jpegColour);
+    runLoader(state, loader, benchsupport::jpegColourFile());
 }
-void BM_JpegColour_Direct(benchmark::State& state) { directJpeg(state, inputs().jpegColour, JCS_RGB); }
+void BM_JpegColour_Direct(benchmark::State& state) { directJpeg(state, benchsupport::jpegColourFile(), JCS_RGB); }
 
 void BM_JpegGrey_Loader(benchmark::State& state) {
     JpegLoader loader;
-    runLoader(state, loader, inputs().jpegGrey);
+    runLoader(state, loader, benchsupport::jpegGreyFile());
 }
 // The library's own grey-to-RGB output: the same 3-byte pixels the loader makes.
-void BM_JpegGrey_DirectRgb(benchmark::State& state) { directJpeg(state, inputs().jpegGrey, JCS_RGB); }
+void BM_JpegGrey_DirectRgb(benchmark::State& state) { directJpeg(state, benchsupport::jpegGreyFile(), JCS_RGB); }
 // Plain grey output: one byte per pixel, less to write than any RGB result.
-void BM_JpegGrey_DirectGrey(benchmark::State& state) { directJpeg(state, inputs().jpegGrey, JCS_GRAYSCALE); }
+void BM_JpegGrey_DirectGrey(benchmark::State& state) { directJpeg(state, benchsupport::jpegGreyFile(), JCS_GRAYSCALE); }
 
 void BM_PngRgb_Loader(benchmark::State& state) {
     PngLoader loader;
-    runLoader(state, loader, inputs().pngRgb);
+    runLoader(state, loader, benchsupport::pngRgbFile());
 }
-void BM_PngRgb_Direct(benchmark::State& state) { directPng(state, inputs().pngRgb); }
+void BM_PngRgb_Direct(benchmark::State& state) { directPng(state, benchsupport::pngRgbFile()); }
 void BM_PngRgba_Loader(benchmark::State& state) {
     PngLoader loader;
-    runLoader(state, loader, inputs().pngRgba);
+    runLoader(state, loader, benchsupport::pngRgbaFile());
 }
-void BM_PngRgba_Direct(benchmark::State& state) { directPng(state, inputs().pngRgba); }
+void BM_PngRgba_Direct(benchmark::State& state) { directPng(state, benchsupport::pngRgbaFile()); }
 void BM_PngPalette_Loader(benchmark::State& state) {
     PngLoader loader;
-    runLoader(state, loader, inputs().pngPalette);
+    runLoader(state, loader, benchsupport::pngPaletteFile());
 }
-void BM_PngPalette_Direct(benchmark::State& state) { directPng(state, inputs().pngPalette); }
+void BM_PngPalette_Direct(benchmark::State& state) { directPng(state, benchsupport::pngPaletteFile()); }
 
 } // namespace
 

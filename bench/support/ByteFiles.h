@@ -1,0 +1,43 @@
+#pragma once
+// Little helpers the benchmarks share to build files byte by byte and hand them to loaders.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/FileData.h"
+
+namespace benchsupport {
+
+using Bytes = std::vector<uint8_t>;
+
+// Little-endian fields appended to a byte vector or a string.
+template <class Out> void put16(Out& out, uint32_t value) {
+    using Byte = typename Out::value_type;
+    out.push_back(Byte(value & 0xFF));
+    out.push_back(Byte((value >> 8) & 0xFF));
+}
+template <class Out> void put32(Out& out, uint32_t value) {
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+
+// A copy of the bytes in a C-heap buffer that the FileData takes over, as a loader gets them.
+inline std::unique_ptr<FileData> fileOf(const Bytes& bytes) {
+    void* buffer = std::malloc(bytes.size());
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    return std::make_unique<FileData>(buffer, int32_t(bytes.size()));
+}
+
+inline bool writeFile(const std::string& path, const std::string& bytes) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool good = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && good;
+}
+
+} // namespace benchsupport
