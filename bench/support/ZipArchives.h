@@ -67,7 +67,8 @@ inline std::string manyMemberArchive(std::vector<std::string>& names) {
     uint32_t directoryOffset = uint32_t(out.size());
     out += directory;
     put32(out, 0x06054b50);
-    put16(out, 0); put16(out, 0); put16(out, 0xFFFF); put16(out, 0xFFFF);
+    // Without Zip64 the entry counts wrap at 65536; readers walk the directory to its end.
+    put16(out, 0); put16(out, 0); put16(out, kManyMembers & 0xFFFF); put16(out, kManyMembers & 0xFFFF);
     put32(out, uint32_t(directory.size())); put32(out, directoryOffset); put16(out, 0);
     return out;
 }
