@@ -1,5 +1,7 @@
 #include "loaders/PngRowConverter.h"
 
+#include <cstring>
+
 #include <png.h>
 
 #include "texture/ImageLimits.h"
@@ -7,15 +9,20 @@
 
 namespace {
 
-// Going left to right never overwrites an index before it is read.
-void lookUpPaletteRow(uint8_t* row, uint32_t width, const PaletteTable& palette) {
+// Going left to right never overwrites an index before it is read: the 4-byte store of pixel x
+// ends at byte 3x + 3, short of index x + 1 at 2 * width + x + 1 for every pixel but the last,
+// which takes its 3 bytes alone. Four indices are loaded at once while four more pixels follow.
+void lookUpPaletteRow(uint8_t* row, uint32_t width, const uint32_t* words) {
     const uint8_t* indices = row + 2 * size_t(width);
-    for (uint32_t x = 0; x < width; ++x, row += 3) {
-        const uint8_t* colour = palette.rgb[indices[x]];
-        row[0] = colour[0];
-        row[1] = colour[1];
-        row[2] = colour[2];
+    uint32_t x = 0;
+    for (; x + 4 < width; x += 4) {
+        uint32_t four = 0;
+        std::memcpy(&four, indices + x, 4);
+        uint8_t* out = row + 3 * size_t(x);
+        for (int i = 0; i < 4; ++i, four >>= 8) std::memcpy(out + 3 * i, &words[four & 0xFF], 4);
     }
+    for (; x + 1 < width; ++x) std::memcpy(row + 3 * size_t(x), &words[indices[x]], 4);
+    if (x < width) std::memcpy(row + 3 * size_t(x), &words[indices[x]], 3);
 }
 
 void copyAlphaRow(const uint8_t* __restrict greyAlpha, uint8_t* __restrict row, uint32_t width) {
@@ -27,11 +34,11 @@ void copyAlphaRow(const uint8_t* __restrict greyAlpha, uint8_t* __restrict row, 
 bool PngRowConverter::prepare(Texture& target, int type, const PaletteTable& table, bool whole) {
     image = &target;
     colorType = type;
-    palette = &table;
     wholeImage = whole;
     width = uint32_t(target.getWidth());
     height = uint32_t(target.getHeight());
     rowBytes = size_t(width) * target.getNumComponents();
+    for (int i = 0; i < 256; ++i) std::memcpy(&paletteWords[i], table.rgb[i], 3);
     if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
         size_t bytes = 0;
         if (!imageByteCount(width, wholeImage ? height : 1, 2, 1, bytes)) return false;
@@ -54,7 +61,7 @@ uint8_t* PngRowConverter::target(uint32_t fileRow) {
 
 void PngRowConverter::convert(uint32_t fileRow) {
     if (colorType == PNG_COLOR_TYPE_PALETTE)
-        lookUpPaletteRow(imageRow(fileRow), width, *palette);
+        lookUpPaletteRow(imageRow(fileRow), width, paletteWords);
     else if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
         copyAlphaRow(target(fileRow), imageRow(fileRow), width);
 }

@@ -30,10 +30,11 @@ private:
 
     Texture* image = nullptr;
     int colorType = 0;
-    const PaletteTable* palette = nullptr;
     bool wholeImage = false;
     uint32_t width = 0;
     uint32_t height = 0;
     size_t rowBytes = 0;
+    // The palette's entries as R, G, B, 0 in memory: one load and one store per pixel.
+    uint32_t paletteWords[256] = {};
     std::vector<uint8_t> greyAlpha;
 };

@@ -99,8 +99,10 @@ class PngFormat : public testing::TestWithParam<Format> {};
 
 TEST_P(PngFormat, DecodesEverySampleBottomRowFirst) {
     const Format format = GetParam();
-    // Odd sizes leave Adam7 passes partly empty and packed rows with spare bits.
-    for (const auto& [width, height] : std::vector<std::pair<uint32_t, uint32_t>>{{13, 11}, {1, 1}, {3, 9}}) {
+    // Odd sizes leave Adam7 passes partly empty and packed rows with spare bits; widths 4, 5 and 8
+    // end palette rows just at, and just past, a step of four pixels.
+    for (const auto& [width, height] :
+         std::vector<std::pair<uint32_t, uint32_t>>{{13, 11}, {1, 1}, {3, 9}, {4, 2}, {5, 3}, {8, 2}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         const Picture picture = randomPicture(format, width, height);
         const std::vector<uint8_t> file = pngtest::encode(format, width, height, picture.samples, picture.extras);
