@@ -1,6 +1,7 @@
 #include "loaders/JpegLoader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -31,14 +32,29 @@ bool dataCanHoldBlocks(const jpeg_decompress_struct& info, size_t byteCount) {
 }
 
 // A greyscale scanline decoded into the last third of its row, widened in place to R = G = B.
-// Going left to right never overwrites a sample before it is read.
+// Going left to right never overwrites a sample before it is read: the 4-byte store of pixel x
+// ends at 3x + 3, short of sample x + 1 at 2 * width + x + 1 for every pixel but the last, and
+// four samples are loaded before their four pixels are stored.
 void widenGreyRow(uint8_t* row, uint32_t width) {
     const uint8_t* grey = row + 2 * static_cast<size_t>(width);
-    for (uint32_t x = 0; x < width; ++x, row += 3) {
+    uint32_t x = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; x + 4 < width; x += 4) {
+        uint32_t four = 0;
+        std::memcpy(&four, grey + x, 4);
+        uint8_t* pixel = row + 3 * static_cast<size_t>(x);
+        for (int i = 0; i < 4; ++i, four >>= 8, pixel += 3) {
+            const uint32_t wide = (four & 0xFF) * 0x010101u; // g, g, g, 0 in memory
+            std::memcpy(pixel, &wide, 4);
+        }
+    }
+#endif
+    for (; x < width; ++x) {
         const uint8_t value = grey[x];
-        row[0] = value;
-        row[1] = value;
-        row[2] = value;
+        uint8_t* pixel = row + 3 * static_cast<size_t>(x);
+        pixel[0] = value;
+        pixel[1] = value;
+        pixel[2] = value;
     }
 }
 

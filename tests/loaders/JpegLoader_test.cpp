@@ -73,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"Grey3x2", 3, 2, 1, {}},
                     DecodeCase{"Grey41x19", 41, 19, 1, {}},
                     DecodeCase{"GreyProgressive33x17", 33, 17, 1, {85, true, false}},
-                    DecodeCase{"Grey1x300", 1, 300, 1, {}}),
+                    DecodeCase{"Grey1x300", 1, 300, 1, {}},
+                    // Rows that end just at, and just past, a step of four widened pixels.
+                    DecodeCase{"Grey4x3", 4, 3, 1, {}},
+                    DecodeCase{"Grey5x3", 5, 3, 1, {}},
+                    DecodeCase{"Grey8x2", 8, 2, 1, {}}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 TEST(JpegLoader, TopScanlineBecomesTheLastRow) {
