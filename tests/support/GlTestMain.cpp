@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 // After gtest: Xlib defines macros (None, Bool) that collide with gtest's names.
@@ -30,10 +31,17 @@ void keepGlDriversLoaded() {
         nullptr);
 }
 
-// The probe connection stays open until GLUT has its own: an X server with no client left
-// resets itself, and a connection attempted during that reset fails.
+// An X server whose last client leaves resets itself, and a connection attempted during the
+// reset fails: with tests in parallel, another test's exit can do that at any moment. The
+// probe tries for a while, then stays open until GLUT has a connection of its own.
 struct DisplayProbe {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = nullptr;
+    DisplayProbe() {
+        for (int attempt = 0; attempt < 50 && display == nullptr; ++attempt) {
+            if (attempt > 0) usleep(20000);
+            display = XOpenDisplay(nullptr);
+        }
+    }
     ~DisplayProbe() {
         if (display != nullptr) XCloseDisplay(display);
     }
