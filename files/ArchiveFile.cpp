@@ -1,58 +1,36 @@
 #include "files/ArchiveFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 ArchiveFile::ArchiveFile(const std::string& path, bool requireRegularFile) {
     std::string nativePath = path;
     std::replace(nativePath.begin(), nativePath.end(), '\\', '/');
-    int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return;
-    if (!requireRegularFile) {
-        descriptor_ = descriptor;
-        return;
-    }
+    descriptor_.reset(::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!descriptor_.isOpen() || !requireRegularFile) return;
     struct stat info;
     // A directory opens on Linux but is no archive; treat it as a file that cannot be opened.
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
-        ::close(descriptor);
+    if (::fstat(descriptor_.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        descriptor_.reset();
         return;
     }
-    descriptor_ = descriptor;
     length_ = static_cast<int64_t>(info.st_size);
 }
 
 int64_t ArchiveFile::length() const {
-    if (length_ < 0 && descriptor_ >= 0) {
+    if (length_ < 0 && descriptor_.isOpen()) {
         struct stat info;
-        if (::fstat(descriptor_, &info) == 0 && info.st_size >= 0) length_ = static_cast<int64_t>(info.st_size);
+        if (::fstat(descriptor_.get(), &info) == 0 && info.st_size >= 0) length_ = static_cast<int64_t>(info.st_size);
     }
     return length_;
 }
 
-ArchiveFile::~ArchiveFile() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-}
-
 int64_t ArchiveFile::readAt(int64_t offset, void* destination, size_t count) const {
-    if (descriptor_ < 0 || offset < 0) return -1;
-    auto* out = static_cast<uint8_t*>(destination);
-    size_t done = 0;
-    while (done < count) {
-        ssize_t got = ::pread(descriptor_, out + done, count - done, static_cast<off_t>(offset + done));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (got == 0) break;
-        done += static_cast<size_t>(got);
-    }
-    return static_cast<int64_t>(done);
+    if (!descriptor_.isOpen()) return -1;
+    return readFullyAt(descriptor_.get(), offset, destination, count);
 }
 
 ArchiveStream::ArchiveStream(const ArchiveFile& file, int64_t start)

@@ -7,17 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "files/FileDescriptor.h"
+
 class ArchiveFile {
 public:
     // Opens the path for reading ('\\' counts as '/'). With requireRegularFile only regular
     // files open; without it the open costs no status query (reads of a folder then fail).
     explicit ArchiveFile(const std::string& path, bool requireRegularFile = true);
-    ~ArchiveFile();
-    ArchiveFile(const ArchiveFile&) = delete;
-    ArchiveFile& operator=(const ArchiveFile&) = delete;
 
-    bool isOpen() const { return descriptor_ >= 0; }
-    int descriptor() const { return descriptor_; }
+    bool isOpen() const { return descriptor_.isOpen(); }
+    int descriptor() const { return descriptor_.get(); }
     // The file's length (queried once, at the open or on first use); -1 when it cannot be had.
     int64_t length() const;
     // Reads up to count bytes at offset: the count read (less only at the end of the file),
@@ -25,7 +24,7 @@ public:
     int64_t readAt(int64_t offset, void* destination, size_t count) const;
 
 private:
-    int descriptor_ = -1;
+    FileDescriptor descriptor_;
     mutable int64_t length_ = -1;
 };
 

@@ -1,44 +1,21 @@
 #include "files/FileData.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include "files/FileDescriptor.h"
 
 namespace {
 
-// Owns a file descriptor for the length of one read.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { if (fd_ >= 0) ::close(fd_); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-private:
-    int fd_;
+struct FreeDeleter {
+    void operator()(uint8_t* bytes) const { std::free(bytes); }
 };
-
-// read(2) may deliver less than asked: loop until the whole length, the end of the file or an
-// error. The count delivered, or -1 when a read failed outright.
-int64_t readFully(int fd, uint8_t* destination, size_t length) {
-    size_t done = 0;
-    while (done < length) {
-        ssize_t got = ::read(fd, destination + done, length - done);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (got == 0) break;
-        done += static_cast<size_t>(got);
-    }
-    return static_cast<int64_t>(done);
-}
 
 } // namespace
 
@@ -48,7 +25,7 @@ FileData::FileData(const char* path) {
     std::replace(name.begin(), name.end(), '\\', '/');
 
     FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) return;
+    if (!file.isOpen()) return;
     struct stat info;
     if (::fstat(file.get(), &info) != 0) return;
     // A directory or device opens here but is not a file to read whole.
@@ -58,15 +35,13 @@ FileData::FileData(const char* path) {
 
     size_t length = static_cast<size_t>(info.st_size);
     // malloc(0) may return null; an existing empty file must still count as present.
-    auto* buffer = static_cast<uint8_t*>(std::malloc(length > 0 ? length : 1));
-    if (buffer == nullptr) return;
-    int64_t delivered = readFully(file.get(), buffer, length);
-    if (delivered < 0) {
-        std::free(buffer);
-        return;
-    }
+    std::unique_ptr<uint8_t, FreeDeleter> buffer(
+        static_cast<uint8_t*>(std::malloc(length > 0 ? length : 1)));
+    if (!buffer) return;
+    int64_t delivered = readFully(file.get(), buffer.get(), length);
+    if (delivered < 0) return;
     // A file that shrank since fstat keeps what was there.
-    contents = buffer;
+    contents = buffer.release();
     byteCount = static_cast<int32_t>(delivered);
 }
 

@@ -1,10 +1,8 @@
 #include "loaders/BmpWriter.h"
 
-#include <cerrno>
-
 #include <fcntl.h>
-#include <unistd.h>
 
+#include "files/FileDescriptor.h"
 #include "texture/ImageLimits.h"
 
 namespace {
@@ -19,38 +17,6 @@ void put16(std::vector<uint8_t>& out, size_t at, uint32_t value) {
 void put32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
     put16(out, at, value & 0xFFFF);
     put16(out, at + 2, value >> 16);
-}
-
-// Owns the descriptor of the file being written.
-class OutputFile {
-public:
-    explicit OutputFile(const char* path)
-        : fd_(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {}
-    ~OutputFile() { close(); }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-    int get() const { return fd_; }
-    // False when the last buffered data could not be written out.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-private:
-    int fd_;
-};
-
-bool writeAll(int fd, const uint8_t* bytes, size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes += written;
-        size -= size_t(written);
-    }
-    return true;
 }
 
 } // namespace
@@ -93,8 +59,8 @@ bool writeBmp(const char* path, int32_t width, int32_t height, const uint8_t* rg
     if (path == nullptr) return false;
     const std::vector<uint8_t> bytes = encodeBmp(width, height, rgbRows);
     if (bytes.empty()) return false;
-    OutputFile file(path);
-    if (file.get() < 0) return false;
-    const bool written = writeAll(file.get(), bytes.data(), bytes.size());
+    FileDescriptor file(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!file.isOpen()) return false;
+    const bool written = writeFully(file.get(), bytes.data(), bytes.size());
     return file.close() && written;
 }

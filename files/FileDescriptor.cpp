@@ -1,0 +1,64 @@
+#include "files/FileDescriptor.h"
+
+#include <cerrno>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+// readOnce(offsetIntoDestination, pointer, remaining) is one read(2)-like call.
+template <typename ReadOnce>
+int64_t readLoop(void* destination, size_t count, ReadOnce readOnce) {
+    auto* out = static_cast<uint8_t*>(destination);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t got = readOnce(done, out + done, count - done);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<int64_t>(done);
+}
+
+} // namespace
+
+void FileDescriptor::reset(int fd) {
+    close();
+    fd_ = fd;
+}
+
+bool FileDescriptor::close() {
+    if (fd_ < 0) return true;
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+}
+
+int64_t readFully(int fd, void* destination, size_t count) {
+    return readLoop(destination, count, [fd](size_t, uint8_t* to, size_t remaining) {
+        return ::read(fd, to, remaining);
+    });
+}
+
+int64_t readFullyAt(int fd, int64_t offset, void* destination, size_t count) {
+    if (offset < 0) return -1;
+    return readLoop(destination, count, [fd, offset](size_t done, uint8_t* to, size_t remaining) {
+        return ::pread(fd, to, remaining, static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    });
+}
+
+bool writeFully(int fd, const void* bytes, size_t count) {
+    const auto* from = static_cast<const uint8_t*>(bytes);
+    while (count > 0) {
+        const ssize_t written = ::write(fd, from, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        from += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
+}

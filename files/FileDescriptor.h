@@ -1,0 +1,35 @@
+#pragma once
+// A POSIX file descriptor owned by an object, and the loops that read or write a whole count
+// through it: read(2), pread(2) and write(2) may each move fewer bytes than asked.
+
+#include <cstddef>
+#include <cstdint>
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    ~FileDescriptor() { close(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int get() const { return fd_; }
+    // Takes over another descriptor, closing the one held.
+    void reset(int fd = -1);
+    // Closes now. False when close(2) fails, which can report a write that failed late (a full
+    // disk, a network file system); true when nothing was open.
+    bool close();
+
+private:
+    int fd_;
+};
+
+// Reads until count bytes, the end of the file or an error, resuming after interruptions.
+// The count read (less only at the end of the file), or -1 when a read failed outright.
+int64_t readFully(int fd, void* destination, size_t count);
+// The same from a file offset with pread(2), leaving the file position as it is; -1 also for a
+// negative offset.
+int64_t readFullyAt(int fd, int64_t offset, void* destination, size_t count);
+// Writes every byte, resuming after partial writes and interruptions; false when a write fails
+// or makes no progress.
+bool writeFully(int fd, const void* bytes, size_t count);
