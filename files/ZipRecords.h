@@ -67,6 +67,22 @@ struct ZipLocalHeader {
     uint16_t extraLength = 0;
 };
 
+// The run of fields from versionNeeded to extraLength, which the central and the local header
+// store alike.
+template <typename Header>
+void readZipSharedFields(ByteReader& in, Header& header) {
+    header.versionNeeded = in.u16le();
+    header.flags = in.u16le();
+    header.method = in.u16le();
+    header.modificationTime = in.u16le();
+    header.modificationDate = in.u16le();
+    header.crc32 = in.u32le();
+    header.compressedSize = in.u32le();
+    header.uncompressedSize = in.u32le();
+    header.nameLength = in.u16le();
+    header.extraLength = in.u16le();
+}
+
 // Each reader decodes one record from the start of the bytes; false when fewer bytes than the
 // record's size are given (the record is then left as it was).
 inline bool readZipEndRecord(const uint8_t* bytes, size_t size, ZipEndRecord& record) {
@@ -88,16 +104,7 @@ inline bool readZipCentralHeader(const uint8_t* bytes, size_t size, ZipCentralHe
     if (!in.has(kZipCentralHeaderSize)) return false;
     header.signature = in.u32le();
     header.versionMadeBy = in.u16le();
-    header.versionNeeded = in.u16le();
-    header.flags = in.u16le();
-    header.method = in.u16le();
-    header.modificationTime = in.u16le();
-    header.modificationDate = in.u16le();
-    header.crc32 = in.u32le();
-    header.compressedSize = in.u32le();
-    header.uncompressedSize = in.u32le();
-    header.nameLength = in.u16le();
-    header.extraLength = in.u16le();
+    readZipSharedFields(in, header);
     header.commentLength = in.u16le();
     header.startDisk = in.u16le();
     header.internalAttributes = in.u16le();
@@ -110,15 +117,6 @@ inline bool readZipLocalHeader(const uint8_t* bytes, size_t size, ZipLocalHeader
     ByteReader in(bytes, size);
     if (!in.has(kZipLocalHeaderSize)) return false;
     header.signature = in.u32le();
-    header.versionNeeded = in.u16le();
-    header.flags = in.u16le();
-    header.method = in.u16le();
-    header.modificationTime = in.u16le();
-    header.modificationDate = in.u16le();
-    header.crc32 = in.u32le();
-    header.compressedSize = in.u32le();
-    header.uncompressedSize = in.u32le();
-    header.nameLength = in.u16le();
-    header.extraLength = in.u16le();
+    readZipSharedFields(in, header);
     return in.ok();
 }
