@@ -7,26 +7,9 @@
 #include <GL/gl.h>
 
 #include "texture/Texture.h"
+#include "texture/TightUnpackAlignment.h"
 
 namespace {
-
-// Rows of 3-component images are packed without padding; GL must not read past them whatever
-// alignment the caller left. The caller's alignment is restored afterwards.
-class TightUnpackAlignment {
-public:
-    TightUnpackAlignment() {
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &saved);
-        if (saved != 1) glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    }
-    ~TightUnpackAlignment() {
-        if (saved != 1) glPixelStorei(GL_UNPACK_ALIGNMENT, saved);
-    }
-    TightUnpackAlignment(const TightUnpackAlignment&) = delete;
-    TightUnpackAlignment& operator=(const TightUnpackAlignment&) = delete;
-
-private:
-    GLint saved = 1;
-};
 
 void specifyLevel(GLenum target, GLint level, const Texture& image) {
     glTexImage2D(target, level, GL_RGBA8, image.getWidth(), image.getHeight(), 0,

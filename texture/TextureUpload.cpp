@@ -7,6 +7,7 @@
 #include <GL/glu.h>
 
 #include "glext/GlExtensions.h"
+#include "texture/TightUnpackAlignment.h"
 
 namespace {
 
@@ -25,24 +26,6 @@ GLint internalFormatFor(int32_t numComponents) {
 bool isCubeMapFace(GLenum target) {
     return target >= kCubeMapPositiveX && target <= kCubeMapNegativeZ;
 }
-
-// Rows are packed without padding: GL and GLU must not read past the buffer whatever unpack
-// alignment the caller left. The caller's alignment is restored afterwards.
-class TightUnpackAlignment {
-public:
-    TightUnpackAlignment() {
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &saved);
-        if (saved != 1) glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    }
-    ~TightUnpackAlignment() {
-        if (saved != 1) glPixelStorei(GL_UNPACK_ALIGNMENT, saved);
-    }
-    TightUnpackAlignment(const TightUnpackAlignment&) = delete;
-    TightUnpackAlignment& operator=(const TightUnpackAlignment&) = delete;
-
-private:
-    GLint saved = 1;
-};
 
 } // namespace
 
