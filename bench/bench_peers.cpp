@@ -218,9 +218,6 @@ std::vector<PeerCase> makeCases() {
         for (Contender& peer : peers) added.contenders.push_back(std::move(peer));
         cases.push_back(std::move(added));
     };
-    using benchsupport::stbDecode;
-    using benchsupport::turboJpegDecode;
-    using benchsupport::libpngSimplifiedDecode;
     using namespace benchsupport;
 
     image("JPEG 4096^2 colour", rgbMiB, [] { jpegColourFile(); }, [] { return loadImage<JpegLoader>(jpegColourFile()); },
@@ -292,14 +289,14 @@ bool measureProcesses = false;
 long lastChildPeakKiB = -1;
 
 bool runProcess(const std::vector<std::string>& argv) {
-    if (!measureProcesses) return benchsupport::runQuietly(argv).succeeded;
+    if (!measureProcesses) return benchsupport::runQuietly(argv);
     char report[] = "/tmp/bench-peers-peak-XXXXXX";
     const int descriptor = ::mkstemp(report);
     if (descriptor < 0) return false;
     ::close(descriptor);
     std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", report};
     timed.insert(timed.end(), argv.begin(), argv.end());
-    const bool succeeded = benchsupport::runQuietly(timed).succeeded;
+    const bool succeeded = benchsupport::runQuietly(timed);
     FILE* file = std::fopen(report, "r");
     if (file == nullptr || std::fscanf(file, "%ld", &lastChildPeakKiB) != 1) lastChildPeakKiB = -1;
     if (file) std::fclose(file);
@@ -431,10 +428,7 @@ void printTable(const MedianCollector& timing, const std::map<std::string, long>
         if (!timing.seconds.count(myName)) continue;
         const double myRate = peerCase.work / timing.seconds.at(myName);
         const long myMemory = memory.count(myName) ? memory.at(myName) : -1;
-        std::string marker;
-        if (!peerCase.note.empty()) {
-            notes.push_back(peerCase.name + ": " + peerCase.note);
-        }
+        if (!peerCase.note.empty()) notes.push_back(peerCase.name + ": " + peerCase.note);
         const std::string scratch =
             peerCase.outputMiB > 0 && myMemory >= 0 && !mine.process ? mib(long(myMemory - peerCase.outputMiB * 1024)) : "";
         const std::string output = peerCase.outputMiB > 0 ? mib(long(peerCase.outputMiB * 1024)) : "";

@@ -1,13 +1,12 @@
 #pragma once
-// Runs a program as a child process with its standard output thrown away, and reports its exit
-// status and peak resident memory (wait4's rusage).
+// Runs a program as a child process with its standard output thrown away. (Its rusage would
+// not tell its own peak memory: a child spawned from a large process inherits that peak.)
 
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,12 +14,8 @@ extern char** environ;
 
 namespace benchsupport {
 
-struct ChildResult {
-    bool succeeded = false;
-    long peakKiB = 0;
-};
-
-inline ChildResult runQuietly(const std::vector<std::string>& argv) {
+// True when the program ran and exited with status 0.
+inline bool runQuietly(const std::vector<std::string>& argv) {
     std::vector<char*> arguments;
     for (const std::string& word : argv) arguments.push_back(const_cast<char*>(word.c_str()));
     arguments.push_back(nullptr);
@@ -28,16 +23,12 @@ inline ChildResult runQuietly(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    ChildResult result;
     const int spawned = posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return result;
+    if (spawned != 0) return false;
     int status = 0;
-    rusage usage{};
-    if (::wait4(child, &status, 0, &usage) != child) return result;
-    result.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    result.peakKiB = usage.ru_maxrss;
-    return result;
+    if (::waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // This executable's own path, so that it can be started again as a small command-line tool.
