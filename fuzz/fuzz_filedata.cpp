@@ -1,8 +1,8 @@
 // FileData's position-based readers and getString, driven by a script of operations taken from
-// the end of the input over the bytes at its front. Every result is checked against a model of
-// the position and the contents.
-#include <cstddef>
+// the end of the input over the bytes at its front (held in memory, or now and then read back
+// from a file). Every result is checked against a model of the position and the contents.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const size_t dataSize = size - scriptBytes;
     // The script is read from the back (FuzzedDataProvider's integers), the data is the front.
     FuzzedDataProvider ops(bytes + dataSize, scriptBytes);
-    std::unique_ptr<FileData> file = fuzzsupport::fileDataOf(bytes, dataSize);
+    // One input in 16 goes through a file and the path constructor (a write and a read each).
+    std::unique_ptr<FileData> file;
+    if (ops.ConsumeIntegralInRange<int>(0, 15) == 15) {
+        const std::string path = fuzzsupport::writeScratchFile("data.bin", bytes, dataSize);
+        if (path.empty()) return 0;
+        file = std::make_unique<FileData>(path.c_str());
+        check(file->isOk() && file->getName() == path);
+    } else {
+        file = fuzzsupport::fileDataOf(bytes, dataSize);
+    }
     if (!file) return 0;
     const int32_t length = file->getLength();
     check(length == int32_t(dataSize));
