@@ -14,6 +14,7 @@ public:
     Vector2() = default;
     constexpr Vector2(float x, float y) : x(x), y(y) {}
 
+    Vector2(const Vector2& other) = default;
     Vector2& operator=(const Vector2& other) = default;
 
     Vector2& operator*=(float factor) {

@@ -14,6 +14,7 @@ public:
     Vector3() = default;
     constexpr Vector3(float x, float y, float z) : x(x), y(y), z(z) {}
 
+    Vector3(const Vector3& other) = default;
     Vector3& operator=(const Vector3& other) = default;
 
     Vector3& operator*=(float factor) {
