@@ -4,20 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include "files/FileDescriptor.h"
-
-namespace {
-
-struct FreeDeleter {
-    void operator()(uint8_t* bytes) const { std::free(bytes); }
-};
-
-} // namespace
+#include "files/HeapBuffer.h"
 
 FileData::FileData(const char* path) {
     if (path == nullptr) return;
@@ -35,7 +27,7 @@ FileData::FileData(const char* path) {
 
     size_t length = static_cast<size_t>(info.st_size);
     // malloc(0) may return null; an existing empty file must still count as present.
-    std::unique_ptr<uint8_t, FreeDeleter> buffer(
+    HeapBuffer<uint8_t> buffer(
         static_cast<uint8_t*>(std::malloc(length > 0 ? length : 1)));
     if (!buffer) return;
     int64_t delivered = readFully(file.get(), buffer.get(), length);

@@ -9,15 +9,12 @@
 #include <archive_entry.h>
 
 #include "files/ByteReader.h"
+#include "files/HeapBuffer.h"
 
 namespace {
 
 constexpr size_t kReadBlockSize = 64 * 1024;
 constexpr int64_t kInitialMemberBytes = 1 << 20;
-
-struct FreeDeleter {
-    void operator()(void* pointer) const { std::free(pointer); }
-};
 
 uint64_t readVarint(ByteReader& in) {
     uint64_t value = 0;
@@ -115,7 +112,7 @@ void RarArchiveReader::passMember() {
 unsigned char* RarArchiveReader::readMemberData(int64_t size) {
     if (!reader_ || size < 0) return nullptr;
     int64_t capacity = std::min(size, kInitialMemberBytes);
-    std::unique_ptr<unsigned char, FreeDeleter> buffer(
+    HeapBuffer<unsigned char> buffer(
         static_cast<unsigned char*>(std::malloc(static_cast<size_t>(capacity) + 1)));
     if (!buffer) return nullptr;
     int64_t filled = 0;

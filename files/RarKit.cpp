@@ -9,16 +9,13 @@
 #include <archive_entry.h>
 #include <zlib.h>
 
+#include "files/HeapBuffer.h"
 #include "files/RarArchiveReader.h"
 
 namespace {
 
 // Member bytes plus the trailing zero byte must fit a signed 32-bit count (FileData).
 constexpr int64_t kMaxMemberBytes = 0x7FFFFFFE;
-
-struct FreeDeleter {
-    void operator()(void* pointer) const { std::free(pointer); }
-};
 
 uint32_t dosTime(time_t seconds) {
     struct tm local;
@@ -29,16 +26,19 @@ uint32_t dosTime(time_t seconds) {
     return (date << 16) | time;
 }
 
+// Frees one item (and its name) that is not yet in a list.
+struct ItemDeleter {
+    void operator()(RarListItem* item) const { freeArchiveList(item); }
+};
+
 RarListItem* makeItem(archive_entry* entry, const Rar4FileHeader* rar4) {
-    auto* item = static_cast<RarListItem*>(std::calloc(1, sizeof(RarListItem)));
-    if (item == nullptr) return nullptr;
+    std::unique_ptr<RarListItem, ItemDeleter> item(
+        static_cast<RarListItem*>(std::calloc(1, sizeof(RarListItem))));
+    if (!item) return nullptr;
     const char* name = RarArchiveReader::memberName(entry);
     size_t length = name ? std::strlen(name) : 0;
     item->name = static_cast<char*>(std::malloc(length + 1));
-    if (item->name == nullptr) {
-        std::free(item);
-        return nullptr;
-    }
+    if (item->name == nullptr) return nullptr;
     if (length > 0) std::memcpy(item->name, name, length);
     item->name[length] = '\0';
     item->nameSize = static_cast<uint16_t>(std::min<size_t>(length, UINT16_MAX));
@@ -55,7 +55,7 @@ RarListItem* makeItem(archive_entry* entry, const Rar4FileHeader* rar4) {
         item->method = rar4->method;
         item->attributes = rar4->attributes;
     }
-    return item;
+    return item.release();
 }
 
 // Frees a partly built list unless it is handed over.
@@ -87,7 +87,7 @@ unsigned char* extractMember(RarArchiveReader& reader, archive_entry* entry, uin
     if (declared < 0 || declared > kMaxMemberBytes) return nullptr;
     Rar4FileHeader header;
     bool rar4 = reader.currentRar4Header(header);
-    std::unique_ptr<unsigned char, FreeDeleter> data(reader.readMemberData(declared));
+    HeapBuffer<unsigned char> data(reader.readMemberData(declared));
     if (!data) return nullptr;
     // libarchive leaves the CRC-32 of stored RAR 1.5-4.x members unchecked; a member split over
     // volumes carries the CRC-32 of its last part only.

@@ -8,13 +8,9 @@
 
 #include "files/ArchiveFile.h"
 #include "files/FileData.h"
+#include "files/HeapBuffer.h"
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* pointer) const { std::free(pointer); }
-};
-using HeapBuffer = std::unique_ptr<uint8_t, FreeDeleter>;
 
 // Ends the inflate stream however the member read ends.
 class InflateStream {
@@ -83,13 +79,13 @@ bool decode(uint8_t* buffer, const ZipCentralHeader& header, const uint8_t* data
     return inflateInto(buffer, header, data);
 }
 
-FileData* wrap(HeapBuffer buffer, const ZipCentralHeader& header) {
+FileData* wrap(HeapBuffer<uint8_t> buffer, const ZipCentralHeader& header) {
     return new FileData(buffer.release(), static_cast<int32_t>(header.uncompressedSize));
 }
 
 // Zero-filled, one byte longer: the data is always followed by a zero byte.
-HeapBuffer allocateMember(const ZipCentralHeader& header) {
-    return HeapBuffer(static_cast<uint8_t*>(std::calloc(size_t(header.uncompressedSize) + 1, 1)));
+HeapBuffer<uint8_t> allocateMember(const ZipCentralHeader& header) {
+    return HeapBuffer<uint8_t>(static_cast<uint8_t*>(std::calloc(size_t(header.uncompressedSize) + 1, 1)));
 }
 
 // A large member: its data must lie within the file before anything is allocated; then one
@@ -97,7 +93,7 @@ HeapBuffer allocateMember(const ZipCentralHeader& header) {
 FileData* readLargeMember(const ArchiveFile& archive, const ZipCentralHeader& header) {
     int64_t offset = memberDataOffset(archive, header);
     if (offset < 0 || offset + int64_t(header.compressedSize) > archive.length()) return nullptr;
-    HeapBuffer buffer = allocateMember(header);
+    HeapBuffer<uint8_t> buffer = allocateMember(header);
     if (!buffer) return nullptr;
     if (header.method == kZipMethodStored) {
         if (archive.readAt(offset, buffer.get(), header.compressedSize) != int64_t(header.compressedSize))
@@ -139,7 +135,7 @@ FileData* readZipMember(const ArchiveFile& archive, const ZipCentralHeader& head
         if (count < int64_t(expected)) return nullptr;
         return readLargeMember(archive, header);
     }
-    HeapBuffer buffer = allocateMember(header);
+    HeapBuffer<uint8_t> buffer = allocateMember(header);
     if (!buffer || !decode(buffer.get(), header, bytes.get() + start)) return nullptr;
     return wrap(std::move(buffer), header);
 }
