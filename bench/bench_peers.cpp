@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -331,7 +332,7 @@ void registerBenchmarks() {
 class MedianCollector : public benchmark::BenchmarkReporter {
 public:
     std::map<std::string, double> seconds; // per benchmark name
-    std::map<std::string, int> repetitions;
+    std::map<std::string, std::vector<double>> repetitions;
 
     bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -345,13 +346,25 @@ public:
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name == "median") seconds[name] = time, medians[name] = true;
             } else {
-                ++repetitions[name];
+                repetitions[name].push_back(time);
                 if (!medians.count(name)) seconds[name] = time;
             }
         }
         std::fputc('.', stderr);
     }
     bool hasFailed(const std::string& name) const { return failed.count(name) != 0; }
+
+    // Half the interquartile range of the repetitions, in percent of their median: the noise.
+    std::string spread(const std::string& name) const {
+        auto found = repetitions.find(name);
+        if (found == repetitions.end() || found->second.size() < 4) return "-";
+        std::vector<double> times = found->second;
+        std::sort(times.begin(), times.end());
+        const double quarter = times[times.size() / 4], threeQuarters = times[times.size() * 3 / 4];
+        char text[16];
+        std::snprintf(text, sizeof text, "%.0f", 50 * (threeQuarters - quarter) / times[times.size() / 2]);
+        return text;
+    }
 
 private:
     std::map<std::string, bool> medians, failed;
@@ -417,9 +430,10 @@ void printTable(const MedianCollector& timing, const std::map<std::string, long>
     std::printf("\nOurs against the libraries people would use instead: medians of interleaved repetitions\n");
     std::printf("Pinned to %d of %ld CPUs; load average before: %s; after: %s\n", CPU_COUNT(&cpus),
                 ::sysconf(_SC_NPROCESSORS_ONLN), loadBefore.c_str(), loadAfter.c_str());
+    std::printf("Noise: half the interquartile range of the repetitions, %% of the median, ours/peer\n");
     std::printf("Memory: resident MiB a run adds to its inputs (a process: its own peak); scratch = ours - output\n\n");
-    std::printf("%-38s %-9s %-17s %9s %9s %7s %7s %4s %8s %8s %8s %8s\n", "case", "unit", "peer", "ours", "peer",
-                "ratio", "target", "met", "ours MiB", "peer MiB", "output", "scratch");
+    std::printf("%-38s %-9s %-17s %9s %9s %7s %7s %4s %7s %8s %8s %8s %8s\n", "case", "unit", "peer", "ours", "peer",
+                "ratio", "target", "met", "noise%", "ours MiB", "peer MiB", "output", "scratch");
     std::vector<std::string> notes;
     int missed = 0;
     for (const PeerCase& peerCase : peerCases()) {
@@ -433,9 +447,9 @@ void printTable(const MedianCollector& timing, const std::map<std::string, long>
             peerCase.outputMiB > 0 && myMemory >= 0 && !mine.process ? mib(long(myMemory - peerCase.outputMiB * 1024)) : "";
         const std::string output = peerCase.outputMiB > 0 ? mib(long(peerCase.outputMiB * 1024)) : "";
         if (peerCase.contenders.size() == 1)
-            std::printf("%-38s %-9s %-17s %9.1f %9s %7s %7s %4s %8s %8s %8s %8s\n", peerCase.name.c_str(),
-                        peerCase.unit.c_str(), "-", myRate, "", "", "", "", mib(myMemory).c_str(), "",
-                        output.c_str(), scratch.c_str());
+            std::printf("%-38s %-9s %-17s %9.1f %9s %7s %7s %4s %7s %8s %8s %8s %8s\n", peerCase.name.c_str(),
+                        peerCase.unit.c_str(), "-", myRate, "", "", "", "", timing.spread(myName).c_str(),
+                        mib(myMemory).c_str(), "", output.c_str(), scratch.c_str());
         for (size_t i = 1; i < peerCase.contenders.size(); ++i) {
             const Contender& peer = peerCase.contenders[i];
             const std::string peerName = benchmarkName(peerCase, peer);
@@ -452,9 +466,10 @@ void printTable(const MedianCollector& timing, const std::map<std::string, long>
                 std::snprintf(peerRateText, sizeof peerRateText, "%.1f", peerRate);
                 std::snprintf(ratioText, sizeof ratioText, "%.2fx", ratio);
             }
-            std::printf("%-38s %-9s %-17s %9.1f %9s %7s %7s %4s %8s %8s %8s %8s\n",
+            const std::string noise = timing.spread(myName) + "/" + timing.spread(peerName);
+            std::printf("%-38s %-9s %-17s %9.1f %9s %7s %7s %4s %7s %8s %8s %8s %8s\n",
                         i == 1 ? peerCase.name.c_str() : "", i == 1 ? peerCase.unit.c_str() : "",
-                        peer.name.c_str(), myRate, peerRateText, ratioText, targetText, met,
+                        peer.name.c_str(), myRate, peerRateText, ratioText, targetText, met, noise.c_str(),
                         mib(myMemory).c_str(), mib(peerMemory).c_str(), i == 1 ? output.c_str() : "",
                         i == 1 ? scratch.c_str() : "");
         }
