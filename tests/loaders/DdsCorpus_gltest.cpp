@@ -12,6 +12,7 @@
 #include <GL/glext.h>
 #include <gtest/gtest.h>
 
+#include "BoundTexture.h"
 #include "DdsCorpus.h"
 #include "DdsTestFile.h"
 #include "files/FileData.h"
@@ -26,24 +27,6 @@ namespace {
 // Decoders of BC1-BC3 round the interpolated colours differently (Mesa and the reference
 // differ by 1 at most here).
 constexpr int kDecodeTolerance = 2;
-
-class BoundTexture {
-public:
-    explicit BoundTexture(GLenum target) : target_(target) {
-        glGenTextures(1, &name_);
-        glBindTexture(target_, name_);
-    }
-    ~BoundTexture() {
-        glBindTexture(target_, 0);
-        glDeleteTextures(1, &name_);
-    }
-    BoundTexture(const BoundTexture&) = delete;
-    BoundTexture& operator=(const BoundTexture&) = delete;
-
-private:
-    GLenum target_;
-    GLuint name_ = 0;
-};
 
 // Each specified level holds its compressed size; nothing raised a GL error.
 void expectLevels(GLenum target, const Texture& image) {

@@ -8,6 +8,7 @@
 #include <GL/glext.h>
 #include <gtest/gtest.h>
 
+#include "BoundTexture.h"
 #include "DdsTestFile.h"
 #include "glext/GlExtensions.h"
 #include "loaders/DdsLoader.h"
@@ -17,25 +18,6 @@ using namespace ddstest;
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// One texture object bound to its target for one test, deleted afterwards.
-class BoundTexture {
-public:
-    explicit BoundTexture(GLenum target) : target_(target) {
-        glGenTextures(1, &name_);
-        glBindTexture(target_, name_);
-    }
-    ~BoundTexture() {
-        glBindTexture(target_, 0);
-        glDeleteTextures(1, &name_);
-    }
-    BoundTexture(const BoundTexture&) = delete;
-    BoundTexture& operator=(const BoundTexture&) = delete;
-
-private:
-    GLenum target_;
-    GLuint name_ = 0;
-};
 
 std::unique_ptr<Texture> load(const Bytes& bytes) {
     DdsLoader loader;
