@@ -60,6 +60,14 @@ void lookUpOffered(const EntryPointGroup& group, const char* extensions, GlVersi
     }
 }
 
+// Every entry point of an offered window-system row that resolves.
+void lookUpRow(const EntryPointGroup& row) {
+    for (std::size_t i = 0; i < row.count; ++i) {
+        const EntryPoint& entry = row.entries[i];
+        if (GlProc proc = getProcAddress(entry.name)) entry.store(proc);
+    }
+}
+
 // Serves wglGetExtensionsStringARB from the window system's own string.
 const char* queryWindowSystemExtensions(HDC device) { return windowSystemExtensions(device); }
 
@@ -78,20 +86,12 @@ bool initWglExtensions() {
     // The WGL rows take a plain substring search, as on Windows; a GLX string holds no WGL name.
     const glext::EntryPointGroup* wglRows = glext::wglEntryPointRows(&count);
     for (std::size_t row = 0; row < count; ++row) {
-        if (std::strstr(list, wglRows[row].name) == nullptr) continue;
-        for (std::size_t i = 0; i < wglRows[row].count; ++i) {
-            const glext::EntryPoint& entry = wglRows[row].entries[i];
-            if (glext::GlProc proc = getProcAddress(entry.name)) entry.store(proc);
-        }
+        if (std::strstr(list, wglRows[row].name) != nullptr) glext::lookUpRow(wglRows[row]);
     }
     // The GLX rows match whole names: GLX_EXT_swap_control must not match ..._control_tear.
     const glext::EntryPointGroup* glxRows = glext::glxEntryPointRows(&count);
     for (std::size_t row = 0; row < count; ++row) {
-        if (!isExtensionInString(glxRows[row].name, list)) continue;
-        for (std::size_t i = 0; i < glxRows[row].count; ++i) {
-            const glext::EntryPoint& entry = glxRows[row].entries[i];
-            if (glext::GlProc proc = getProcAddress(entry.name)) entry.store(proc);
-        }
+        if (isExtensionInString(glxRows[row].name, list)) glext::lookUpRow(glxRows[row]);
     }
     return true;
 }
