@@ -1,57 +1,23 @@
 #include "texture/ScreenCapture.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <utility>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glx.h>
 
+#include "files/FileDescriptor.h"
+#include "files/HeapBuffer.h"
 #include "texture/ImageLimits.h"
 
 namespace {
 
 constexpr size_t kHeaderSize = 18;
-
-struct FreeDeleter {
-    void operator()(uint8_t* bytes) const { std::free(bytes); }
-};
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd(fd) {}
-    ~FileDescriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    bool isOpen() const { return fd >= 0; }
-
-    // Writes all bytes, resuming after partial writes and interruptions.
-    bool writeAll(const uint8_t* bytes, size_t count) {
-        while (count > 0) {
-            const ssize_t written = ::write(fd, bytes, count);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) return false;
-            bytes += written;
-            count -= static_cast<size_t>(written);
-        }
-        return true;
-    }
-
-    // close can report a write that failed late (a full disk, a network file system).
-    bool close() { return ::close(std::exchange(fd, -1)) == 0; }
-
-private:
-    int fd;
-};
 
 // NOTE: Mesa's software rasterisers read a window's front buffer with XGetImage, which fails
 // with BadMatch when part of the window lies off the screen; Xlib's default handler would then
@@ -128,7 +94,7 @@ bool saveScreenshot(const char* path) {
     size_t bytes = 0;
     if (!imageByteCount(width, height, 3, 1, bytes)) return false;
     // Zero-filled: a read that delivers nothing must not write heap garbage into the file.
-    std::unique_ptr<uint8_t, FreeDeleter> pixels(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+    HeapBuffer<uint8_t> pixels(static_cast<uint8_t*>(std::calloc(bytes, 1)));
     if (!pixels) return false;
 
     if (!readFrontBuffer(width, height, pixels.get())) return false;
@@ -139,7 +105,7 @@ bool saveScreenshot(const char* path) {
     if (!file.isOpen()) return false;
     uint8_t* pixel = pixels.get();
     for (size_t i = 0; i < bytes; i += 3) std::swap(pixel[i], pixel[i + 2]);
-    if (!file.writeAll(header, kHeaderSize)) return false;
-    if (!file.writeAll(pixels.get(), bytes)) return false;
+    if (!writeFully(file.get(), header, kHeaderSize)) return false;
+    if (!writeFully(file.get(), pixels.get(), bytes)) return false;
     return file.close();
 }
