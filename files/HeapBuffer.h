@@ -1,6 +1,6 @@
 #pragma once
-// Owner of a C-heap block (malloc, calloc, realloc) until it is handed over: FileData and the
-// RAR kit give their buffers to callers who release them with free().
+// Owner of a C-heap block (malloc, calloc, realloc): freed with the owner unless released to
+// code that frees it itself (FileData, the callers of the RAR kit).
 
 #include <cstdlib>
 #include <memory>

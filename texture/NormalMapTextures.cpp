@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include "files/HeapBuffer.h"
 #include "texture/Texture.h"
 #include "texture/TextureObjects.h"
 
@@ -14,10 +15,7 @@ namespace {
 
 constexpr GLenum kGenerateMipmap = 0x8191;
 
-struct FreeDeleter {
-    void operator()(uint8_t* bytes) const { std::free(bytes); }
-};
-using HeightMap = std::unique_ptr<uint8_t, FreeDeleter>;
+using HeightMap = HeapBuffer<uint8_t>;
 
 // The file's image when it is uncompressed and has pixels; null otherwise (it is destroyed).
 std::unique_ptr<Texture> loadUncompressedImage(const char* path) {

@@ -7,15 +7,12 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "files/HeapBuffer.h"
 #include "math/Vector3.h"
 #include "texture/ImageLimits.h"
 #include "texture/NormalPacking.h"
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(uint8_t* bytes) const { std::free(bytes); }
-};
 
 void fillFace(int face, int size, uint8_t* texels) {
     for (int y = 0; y < size; ++y) {
@@ -52,7 +49,7 @@ void getCubeMapDirection(int face, int size, int x, int y, Vector3& direction) {
 uint32_t createNormalizationCubeMap(int size, bool mipmap) {
     size_t bytes = 0;
     if (!imageByteCount(size, size, 3, 1, bytes)) return 0;
-    std::unique_ptr<uint8_t, FreeDeleter> texels(static_cast<uint8_t*>(std::malloc(bytes)));
+    HeapBuffer<uint8_t> texels(static_cast<uint8_t*>(std::malloc(bytes)));
     if (!texels) return 0;
 
     GLuint name = 0;
