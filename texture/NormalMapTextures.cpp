@@ -10,10 +10,9 @@
 #include "files/HeapBuffer.h"
 #include "texture/Texture.h"
 #include "texture/TextureObjects.h"
+#include "texture/TextureTargets.h"
 
 namespace {
-
-constexpr GLenum kGenerateMipmap = 0x8191;
 
 using HeightMap = HeapBuffer<uint8_t>;
 

@@ -13,17 +13,13 @@
 #include "loaders/DdsLoader.h"
 #include "texture/LoaderRegistry.h"
 #include "texture/Texture.h"
+#include "texture/TextureTargets.h"
 
 namespace {
 
 constexpr GLenum kTextureRectangle = 0x84F5;
-constexpr GLenum kGenerateMipmap = 0x8191;
 // GL_CLAMP_TO_EDGE as the float the cube makers pass to glTexParameterf.
 constexpr GLfloat kClampToEdgeFloat = 33071.0f;
-
-bool isCubeMapFace(GLenum target) {
-    return target >= GL_TEXTURE_CUBE_MAP_POSITIVE_X && target <= GL_TEXTURE_CUBE_MAP_NEGATIVE_Z;
-}
 
 GLint minificationFilter(bool mipmap) { return mipmap ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR; }
 

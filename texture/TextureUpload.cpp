@@ -7,13 +7,11 @@
 #include <GL/glu.h>
 
 #include "glext/GlExtensions.h"
+#include "texture/TextureTargets.h"
 #include "texture/TightUnpackAlignment.h"
 
 namespace {
 
-constexpr GLenum kGenerateMipmap = 0x8191;
-constexpr GLenum kCubeMapPositiveX = 0x8515;
-constexpr GLenum kCubeMapNegativeZ = 0x851A;
 // No driver has more mip levels than this; a larger stored count is a broken file.
 constexpr int32_t kMaxMipLevels = 32;
 
@@ -21,10 +19,6 @@ constexpr int32_t kMaxMipLevels = 32;
 // GL_ALPHA pixels and so turns every texel black and opaque.
 GLint internalFormatFor(int32_t numComponents) {
     return numComponents == 1 ? GL_ALPHA : numComponents;
-}
-
-bool isCubeMapFace(GLenum target) {
-    return target >= kCubeMapPositiveX && target <= kCubeMapNegativeZ;
 }
 
 } // namespace
