@@ -87,6 +87,14 @@ std::unique_ptr<Texture> normalMapFromHeights(const char* path, float scale, boo
                    : heightToNormalMap(heights.get(), width, height, scale));
 }
 
+// A new 2D texture holding the normal map with its normal-aware mip chain.
+GLuint createChainTexture(bool mipmap, const Texture& normals) {
+    const GLuint name = beginNormalMapTexture();
+    uploadNormalMapChain(GL_TEXTURE_2D, mipmap, &normals);
+    setFilters(mipmap);
+    return name;
+}
+
 } // namespace
 
 uint32_t createNormalMapTexture(bool mipmap, const char* path) {
@@ -100,19 +108,13 @@ uint32_t createNormalMapTexture(bool mipmap, const char* path) {
         image = expandToFourComponents(*image);
         if (!image) return 0;
     }
-    const GLuint name = beginNormalMapTexture();
-    uploadNormalMapChain(GL_TEXTURE_2D, mipmap, image.get());
-    setFilters(mipmap);
-    return name;
+    return createChainTexture(mipmap, *image);
 }
 
 uint32_t createNormalMapFromHeightMap(bool mipmap, const char* path, float scale) {
     std::unique_ptr<Texture> normals = normalMapFromHeights(path, scale, false);
     if (!normals) return 0;
-    const GLuint name = beginNormalMapTexture();
-    uploadNormalMapChain(GL_TEXTURE_2D, mipmap, normals.get());
-    setFilters(mipmap);
-    return name;
+    return createChainTexture(mipmap, *normals);
 }
 
 uint32_t createNormalHeightMapFromHeightMap(bool mipmap, const char* path, float scale) {
