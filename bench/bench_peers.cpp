@@ -127,6 +127,7 @@ const benchsupport::RawMember& deflatedMember() {
         benchsupport::RawMember found;
         found.archive = benchsupport::zipArchives().deflatedZip;
         std::unique_ptr<ZipFileSystem> zip = benchsupport::openQuietly(found.archive);
+        if (zip->getEntries().empty()) return found; // the peer then fails, and says so
         const ZipCentralHeader& header = zip->getEntries().front().header;
         uint8_t local[30] = {};
         FILE* archive = std::fopen(found.archive.c_str(), "rb");
