@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/FileData.h"
+#include "loaders/HugePageAdvice.h"
 #include "loaders/JpegDecompressor.h"
 #include "texture/ImageLimits.h"
 #include "texture/Texture.h"
@@ -105,6 +106,7 @@ Texture* JpegLoader::load(FileData* data) {
     std::unique_ptr<Texture> image(new Texture(static_cast<int32_t>(info.output_width),
                                                static_cast<int32_t>(info.output_height), 3, 1));
     if (image->getData() == nullptr) return nullptr;
+    adviseHugePages(image->getData(), size_t(info.output_width) * info.output_height * 3);
     if (!decodeRows(decompressor, *image) || !decompressor.finishDecompress()) return nullptr;
     return image.release();
 }

@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include "files/FileData.h"
+#include "loaders/HugePageAdvice.h"
 #include "loaders/PngReader.h"
 #include "loaders/PngRowConverter.h"
 #include "texture/ImageLimits.h"
@@ -95,6 +96,7 @@ Texture* PngLoader::load(FileData* data) {
 
     std::unique_ptr<Texture> image(new Texture(int32_t(width), int32_t(height), components, 1));
     if (image->getData() == nullptr) return nullptr;
+    adviseHugePages(image->getData(), imageBytes);
     // libpng requires the palette before the image data, so it is known here.
     const PaletteTable palette = paletteOf(png, info);
     const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
