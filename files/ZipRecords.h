@@ -31,10 +31,9 @@ struct ZipEndRecord {
     uint16_t commentLength = 0;
 };
 
-// Central directory file header; the name, the extra field and the file comment follow it.
-struct ZipCentralHeader {
-    uint32_t signature = 0;
-    uint16_t versionMadeBy = 0;
+// The run of fields from versionNeeded to extraLength, which the central and the local header
+// store alike (the central header after versionMadeBy, the local one after its signature).
+struct ZipMemberFields {
     uint16_t versionNeeded = 0;
     uint16_t flags = 0;
     uint16_t method = 0;
@@ -45,6 +44,12 @@ struct ZipCentralHeader {
     uint32_t uncompressedSize = 0;
     uint16_t nameLength = 0;
     uint16_t extraLength = 0;
+};
+
+// Central directory file header; the name, the extra field and the file comment follow it.
+struct ZipCentralHeader : ZipMemberFields {
+    uint32_t signature = 0;
+    uint16_t versionMadeBy = 0;
     uint16_t commentLength = 0;
     uint16_t startDisk = 0;
     uint16_t internalAttributes = 0;
@@ -53,34 +58,21 @@ struct ZipCentralHeader {
 };
 
 // Local file header; the name, the extra field and then the member data follow it.
-struct ZipLocalHeader {
+struct ZipLocalHeader : ZipMemberFields {
     uint32_t signature = 0;
-    uint16_t versionNeeded = 0;
-    uint16_t flags = 0;
-    uint16_t method = 0;
-    uint16_t modificationTime = 0;
-    uint16_t modificationDate = 0;
-    uint32_t crc32 = 0;
-    uint32_t compressedSize = 0;
-    uint32_t uncompressedSize = 0;
-    uint16_t nameLength = 0;
-    uint16_t extraLength = 0;
 };
 
-// The run of fields from versionNeeded to extraLength, which the central and the local header
-// store alike.
-template <typename Header>
-void readZipSharedFields(ByteReader& in, Header& header) {
-    header.versionNeeded = in.u16le();
-    header.flags = in.u16le();
-    header.method = in.u16le();
-    header.modificationTime = in.u16le();
-    header.modificationDate = in.u16le();
-    header.crc32 = in.u32le();
-    header.compressedSize = in.u32le();
-    header.uncompressedSize = in.u32le();
-    header.nameLength = in.u16le();
-    header.extraLength = in.u16le();
+inline void readZipMemberFields(ByteReader& in, ZipMemberFields& fields) {
+    fields.versionNeeded = in.u16le();
+    fields.flags = in.u16le();
+    fields.method = in.u16le();
+    fields.modificationTime = in.u16le();
+    fields.modificationDate = in.u16le();
+    fields.crc32 = in.u32le();
+    fields.compressedSize = in.u32le();
+    fields.uncompressedSize = in.u32le();
+    fields.nameLength = in.u16le();
+    fields.extraLength = in.u16le();
 }
 
 // Each reader decodes one record from the start of the bytes; false when fewer bytes than the
@@ -104,7 +96,7 @@ inline bool readZipCentralHeader(const uint8_t* bytes, size_t size, ZipCentralHe
     if (!in.has(kZipCentralHeaderSize)) return false;
     header.signature = in.u32le();
     header.versionMadeBy = in.u16le();
-    readZipSharedFields(in, header);
+    readZipMemberFields(in, header);
     header.commentLength = in.u16le();
     header.startDisk = in.u16le();
     header.internalAttributes = in.u16le();
@@ -117,6 +109,6 @@ inline bool readZipLocalHeader(const uint8_t* bytes, size_t size, ZipLocalHeader
     ByteReader in(bytes, size);
     if (!in.has(kZipLocalHeaderSize)) return false;
     header.signature = in.u32le();
-    readZipSharedFields(in, header);
+    readZipMemberFields(in, header);
     return in.ok();
 }
