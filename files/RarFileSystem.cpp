@@ -1,5 +1,7 @@
 #include "files/RarFileSystem.h"
 
+#include <memory>
+
 #include "files/FileData.h"
 #include "files/FileSources.h"
 #include "files/RarKit.h"
@@ -7,14 +9,14 @@
 RarFileSystem::RarFileSystem(const std::string& archivePath) : fileName(archivePath) {
     RarListItem* head = nullptr;
     int count = listArchive(fileName.c_str(), &head);
-    if (head == nullptr) return;
+    std::unique_ptr<RarListItem, RarListDeleter> list(head);
+    if (!list) return;
     failed = 0;
-    RarListItem* item = head;
+    RarListItem* item = list.get();
     for (int i = 0; i < count && item != nullptr; ++i, item = item->next) {
         entries.push_back(RarEntry{item->name, item->unpackedSize});
         foldedNames.insert(foldRarName(item->name));
     }
-    freeArchiveList(head);
 }
 
 RarFileSystem::~RarFileSystem() = default;

@@ -26,13 +26,8 @@ uint32_t dosTime(time_t seconds) {
     return (date << 16) | time;
 }
 
-// Frees one item (and its name) that is not yet in a list.
-struct ItemDeleter {
-    void operator()(RarListItem* item) const { freeArchiveList(item); }
-};
-
 RarListItem* makeItem(archive_entry* entry, const Rar4FileHeader* rar4) {
-    std::unique_ptr<RarListItem, ItemDeleter> item(
+    std::unique_ptr<RarListItem, RarListDeleter> item(
         static_cast<RarListItem*>(std::calloc(1, sizeof(RarListItem))));
     if (!item) return nullptr;
     const char* name = RarArchiveReader::memberName(entry);

@@ -27,6 +27,10 @@ struct RarListItem {
 int listArchive(const char* archivePath, RarListItem** head);
 // Releases every item of a list and its name; a null head is allowed.
 void freeArchiveList(RarListItem* head);
+// Owns a list (or one item) for std::unique_ptr until it is freed or handed over.
+struct RarListDeleter {
+    void operator()(RarListItem* head) const { freeArchiveList(head); }
+};
 // Non-zero on success: *buffer then holds a new C-heap buffer of the member's bytes (followed by
 // one zero byte that is not counted) and *size their count. On failure *buffer is null and *size
 // 0. The member is found by name without regard to ASCII letter case, '/' and '\\' alike. Only
