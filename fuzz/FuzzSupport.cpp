@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -28,12 +29,10 @@ void removeScratchFolder() {
 } // namespace
 
 const std::string& scratchFolder() {
-    static const std::string folder = [] {
-        std::string made = makeScratchFolder();
-        return made;
-    }();
-    static const bool cleanupRegistered = (std::atexit(removeScratchFolder), true);
-    (void)cleanupRegistered;
+    static const std::string folder = makeScratchFolder();
+    // Registered after the folder's construction, so it runs before the folder is destroyed.
+    static const int cleanup = std::atexit(removeScratchFolder);
+    (void)cleanup;
     return folder;
 }
 
