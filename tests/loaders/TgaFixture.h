@@ -2,8 +2,10 @@
 // Byte-built TGA files for the TGA loader tests.
 
 #include <cstdint>
+#include <memory>
 
 #include "FixtureBytes.h"
+#include "loaders/TgaLoader.h"
 
 namespace fixture {
 
@@ -43,5 +45,11 @@ struct TgaFile {
         return out;
     }
 };
+
+// The file decoded by a fresh TgaLoader.
+inline std::unique_ptr<Texture> loadTga(const TgaFile& file) {
+    TgaLoader loader;
+    return load(loader, file.bytes());
+}
 
 } // namespace fixture

@@ -4,16 +4,12 @@
 #include "loaders/TgaLoader.h"
 
 using fixture::Bytes;
+using fixture::loadTga;
 using fixture::pixelAt;
 using fixture::rowAt;
 using fixture::TgaFile;
 
 namespace {
-
-std::unique_ptr<Texture> loadTga(const TgaFile& file) {
-    TgaLoader loader;
-    return fixture::load(loader, file.bytes());
-}
 
 TgaFile twoByTwoTrueColour(int descriptor) {
     TgaFile file;

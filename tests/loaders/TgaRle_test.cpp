@@ -4,15 +4,11 @@
 #include "loaders/TgaLoader.h"
 
 using fixture::Bytes;
+using fixture::loadTga;
 using fixture::rowAt;
 using fixture::TgaFile;
 
 namespace {
-
-std::unique_ptr<Texture> loadTga(const TgaFile& file) {
-    TgaLoader loader;
-    return fixture::load(loader, file.bytes());
-}
 
 TgaFile rleTrueColour(int width, int height, Bytes packets) {
     TgaFile file;
