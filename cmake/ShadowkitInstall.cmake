@@ -8,7 +8,7 @@ install(TARGETS ${shadowkit_libraries} EXPORT shadowkitTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shadowkit)
 
-foreach(folder math mesh glext files texture loaders demo)
+foreach(folder base math mesh glext files texture loaders demo)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shadowkit/${folder}
     FILES_MATCHING PATTERN "*.h")

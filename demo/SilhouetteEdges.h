@@ -2,7 +2,7 @@
 // Silhouette selection of the shadow pass, free of GL so that it can be measured and checked
 // on its own: an edge is on the silhouette when exactly one of its two faces is lit.
 
-#include "mesh/Check.h"
+#include "base/Check.h"
 #include "mesh/Torus.h"
 
 // The side of the shadow volume above one silhouette edge: the lit face runs along the edge

@@ -6,10 +6,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "base/Separators.h"
+
 ArchiveFile::ArchiveFile(const std::string& path, bool requireRegularFile) {
-    std::string nativePath = path;
-    std::replace(nativePath.begin(), nativePath.end(), '\\', '/');
-    descriptor_.reset(::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC));
+    descriptor_.reset(::open(forwardSlashes(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (!descriptor_.isOpen() || !requireRegularFile) return;
     struct stat info;
     // A directory opens on Linux but is no archive; treat it as a file that cannot be opened.

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "files/FileDescriptor.h"
+#include "base/FileDescriptor.h"
 
 class ArchiveFile {
 public:

@@ -8,13 +8,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "files/FileDescriptor.h"
-#include "files/HeapBuffer.h"
+#include "base/FileDescriptor.h"
+#include "base/HeapBuffer.h"
+#include "base/Separators.h"
 
 FileData::FileData(const char* path) {
     if (path == nullptr) return;
-    name = path;
-    std::replace(name.begin(), name.end(), '\\', '/');
+    name = forwardSlashes(path);
 
     FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.isOpen()) return;

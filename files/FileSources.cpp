@@ -1,10 +1,10 @@
 #include "files/FileSources.h"
 
-#include <algorithm>
 #include <string>
 
 #include <sys/stat.h>
 
+#include "base/Separators.h"
 #include "files/Folder.h"
 #include "texture/LoaderRegistry.h"
 
@@ -36,8 +36,6 @@ bool addFolderSource(const char* path) {
 
 bool fileExists(const char* path) {
     if (path == nullptr) return false;
-    std::string native(path);
-    std::replace(native.begin(), native.end(), '\\', '/');
     struct stat info;
-    return ::stat(native.c_str(), &info) == 0;
+    return ::stat(forwardSlashes(path).c_str(), &info) == 0;
 }

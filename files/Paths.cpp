@@ -1,6 +1,6 @@
 #include "files/Paths.h"
 
-#include <algorithm>
+#include "base/Separators.h"
 
 namespace {
 
@@ -15,8 +15,7 @@ std::string buildPath(const std::string& folder, const std::string& name) {
     std::string result = folder;
     if (!isSeparator(result.back())) result += '/';
     result += name;
-    std::replace(result.begin(), result.end(), '\\', '/');
-    return result;
+    return forwardSlashes(result);
 }
 
 std::string getPath(const std::string& path) {

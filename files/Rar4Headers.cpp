@@ -5,8 +5,8 @@
 
 #include <zlib.h>
 
+#include "base/ByteReader.h"
 #include "files/ArchiveFile.h"
-#include "files/ByteReader.h"
 
 namespace {
 

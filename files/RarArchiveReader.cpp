@@ -8,8 +8,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include "files/ByteReader.h"
-#include "files/HeapBuffer.h"
+#include "base/ByteReader.h"
+#include "base/HeapBuffer.h"
 
 namespace {
 

@@ -9,7 +9,9 @@
 #include <archive_entry.h>
 #include <zlib.h>
 
-#include "files/HeapBuffer.h"
+#include "base/AsciiCase.h"
+#include "base/HeapBuffer.h"
+#include "base/Separators.h"
 #include "files/RarArchiveReader.h"
 
 namespace {
@@ -96,12 +98,7 @@ unsigned char* extractMember(RarArchiveReader& reader, archive_entry* entry, uin
 } // namespace
 
 std::string foldRarName(const std::string& name) {
-    std::string folded = name;
-    for (char& c : folded) {
-        if (c == '\\') c = '/';
-        else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
+    return lowerAscii(forwardSlashes(name));
 }
 
 int listArchive(const char* archivePath, RarListItem** head) {

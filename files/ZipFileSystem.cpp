@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/AsciiCase.h"
+#include "base/Separators.h"
 #include "files/ArchiveFile.h"
 #include "files/FileSources.h"
 #include "files/ZipMember.h"
@@ -13,8 +15,6 @@ constexpr size_t kSearchWindow = 1024;
 constexpr int64_t kSearchStep = kSearchWindow - kZipEndRecordSize;
 constexpr int64_t kSearchRange = kZipEndRecordSize + kZipMaxCommentLength;
 constexpr uint16_t kMaxNameLength = 1023;
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The file offset of the end record nearest to the end of the file, or -1 when the last
 // 22 + 65535 bytes hold none.
@@ -91,9 +91,7 @@ void ZipFileSystem::walkDirectory(const ArchiveFile& archive, uint32_t directory
 }
 
 std::string ZipFileSystem::lookupKey(const std::string& name) {
-    std::string key = name;
-    for (char& c : key) c = (c == '\\') ? '/' : lowerAscii(c);
-    return key;
+    return lowerAscii(forwardSlashes(name));
 }
 
 FileData* ZipFileSystem::getFile(const std::string& name) {

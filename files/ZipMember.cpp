@@ -6,9 +6,9 @@
 
 #include <zlib.h>
 
+#include "base/HeapBuffer.h"
 #include "files/ArchiveFile.h"
 #include "files/FileData.h"
-#include "files/HeapBuffer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "files/ByteReader.h"
+#include "base/ByteReader.h"
 
 constexpr uint32_t kZipEndSignature = 0x06054b50;     // "PK\5\6"
 constexpr uint32_t kZipCentralSignature = 0x02014b50; // "PK\1\2"

@@ -4,13 +4,13 @@
 #include <memory>
 #include <new>
 
-#include "files/ByteReader.h"
+#include "base/ByteReader.h"
+#include "base/ImageLimits.h"
 #include "files/FileData.h"
 #include "loaders/BmpRleDecoder.h"
 #include "loaders/HugePageAdvice.h"
 #include "loaders/PixelPacking.h"
 #include "loaders/PixelRows.h"
-#include "texture/ImageLimits.h"
 #include "texture/Texture.h"
 
 namespace {

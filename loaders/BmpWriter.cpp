@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 
-#include "files/FileDescriptor.h"
-#include "texture/ImageLimits.h"
+#include "base/FileDescriptor.h"
+#include "base/ImageLimits.h"
 
 namespace {
 

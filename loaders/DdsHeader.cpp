@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "files/ByteReader.h"
+#include "base/ByteReader.h"
+#include "base/ImageLimits.h"
 #include "files/FileData.h"
-#include "texture/ImageLimits.h"
 
 namespace dds {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <memory>
 
+#include "base/ImageLimits.h"
 #include "files/FileData.h"
 #include "loaders/DdsHeader.h"
 #include "loaders/DdsPixelReader.h"
-#include "texture/ImageLimits.h"
 #include "texture/Texture.h"
 
 using namespace dds;

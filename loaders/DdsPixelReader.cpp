@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "files/ByteReader.h"
+#include "base/ByteReader.h"
+#include "base/ImageLimits.h"
 #include "files/FileData.h"
-#include "texture/ImageLimits.h"
 #include "texture/Texture.h"
 
 namespace dds {

@@ -4,7 +4,7 @@
 
 #include <jerror.h>
 
-#include "texture/ImageLimits.h"
+#include "base/ImageLimits.h"
 
 JpegDecompressor::JpegDecompressor(const uint8_t* bytes, size_t byteCount) {
     decompressor.err = jpeg_std_error(&error.manager);

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/ImageLimits.h"
 #include "files/FileData.h"
 #include "loaders/HugePageAdvice.h"
 #include "loaders/JpegDecompressor.h"
-#include "texture/ImageLimits.h"
 #include "texture/Texture.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include <png.h>
 
+#include "base/ImageLimits.h"
 #include "files/FileData.h"
 #include "loaders/HugePageAdvice.h"
 #include "loaders/PngReader.h"
 #include "loaders/PngRowConverter.h"
-#include "texture/ImageLimits.h"
 #include "texture/Texture.h"
 
 namespace {

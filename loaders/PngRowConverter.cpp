@@ -4,7 +4,7 @@
 
 #include <png.h>
 
-#include "texture/ImageLimits.h"
+#include "base/ImageLimits.h"
 #include "texture/Texture.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <memory>
 #include <new>
 
-#include "files/ByteReader.h"
+#include "base/ByteReader.h"
+#include "base/ImageLimits.h"
 #include "files/FileData.h"
 #include "loaders/HugePageAdvice.h"
 #include "loaders/PixelPacking.h"
 #include "loaders/TgaPixels.h"
-#include "texture/ImageLimits.h"
 #include "texture/Texture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <new>
 
-#include "mesh/Check.h"
+#include "base/Check.h"
 #include "mesh/EdgeLookup.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/AsciiCase.h"
 #include "loaders/BmpLoader.h"
 #include "loaders/DdsLoader.h"
 #include "loaders/JpegLoader.h"
@@ -24,11 +25,7 @@ void registerDefault(const char* extension, std::unique_ptr<TextureLoader> loade
 } // namespace
 
 std::string lowerCaseKey(const std::string& extension) {
-    std::string key = extension;
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return key;
+    return lowerAscii(extension);
 }
 
 bool registerLoader(const char* extension, TextureLoader* loader) {

@@ -7,7 +7,7 @@
 
 #include <GL/gl.h>
 
-#include "files/HeapBuffer.h"
+#include "base/HeapBuffer.h"
 #include "texture/Texture.h"
 #include "texture/TextureObjects.h"
 #include "texture/TextureTargets.h"

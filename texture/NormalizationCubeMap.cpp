@@ -7,9 +7,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "files/HeapBuffer.h"
+#include "base/HeapBuffer.h"
+#include "base/ImageLimits.h"
 #include "math/Vector3.h"
-#include "texture/ImageLimits.h"
 #include "texture/NormalPacking.h"
 
 namespace {

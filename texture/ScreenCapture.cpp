@@ -11,9 +11,9 @@
 #include <GL/gl.h>
 #include <GL/glx.h>
 
-#include "files/FileDescriptor.h"
-#include "files/HeapBuffer.h"
-#include "texture/ImageLimits.h"
+#include "base/FileDescriptor.h"
+#include "base/HeapBuffer.h"
+#include "base/ImageLimits.h"
 
 namespace {
 

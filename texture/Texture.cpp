@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "texture/ImageLimits.h"
+#include "base/ImageLimits.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "files/ByteReader.h"
+#include "ZipFixture.h"
+#include "base/ByteReader.h"
 #include "files/FileData.h"
 #include "files/FileSources.h"
 #include "support/TestPaths.h"
-#include "ZipFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "files/FileDescriptor.h"
+#include "base/FileDescriptor.h"
 
 #include <cerrno>
 

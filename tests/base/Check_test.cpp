@@ -1,4 +1,4 @@
-#include "mesh/Check.h"
+#include "base/Check.h"
 
 #include <gtest/gtest.h>
 
