@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -36,6 +38,20 @@ bool FileDescriptor::close() {
     const int fd = fd_;
     fd_ = -1;
     return ::close(fd) == 0;
+}
+
+bool openRegularFile(const char* path, FileDescriptor& file, int64_t& length) {
+    file.reset(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.isOpen()) return false;
+    struct stat info;
+    const bool regular = ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0;
+    const int flags = regular ? ::fcntl(file.get(), F_GETFL) : -1;
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        file.reset();
+        return false;
+    }
+    length = static_cast<int64_t>(info.st_size);
+    return true;
 }
 
 int64_t readFully(int fd, void* destination, size_t count) {

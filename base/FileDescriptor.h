@@ -24,6 +24,12 @@ private:
     int fd_;
 };
 
+// Opens path (native separators) read-only for reading a regular file whole. The open itself
+// never blocks, as it would on a FIFO without a writer: anything that is not a regular file
+// (FIFO, directory, device, socket) is closed again and refused like a file that cannot be
+// opened. On success file holds the descriptor, back in blocking mode, and length its size.
+bool openRegularFile(const char* path, FileDescriptor& file, int64_t& length);
+
 // Reads until count bytes, the end of the file or an error, resuming after interruptions.
 // The count read (less only at the end of the file), or -1 when a read failed outright.
 int64_t readFully(int fd, void* destination, size_t count);

@@ -3,29 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include "base/Separators.h"
 
-ArchiveFile::ArchiveFile(const std::string& path, bool requireRegularFile) {
-    descriptor_.reset(::open(forwardSlashes(path).c_str(), O_RDONLY | O_CLOEXEC));
-    if (!descriptor_.isOpen() || !requireRegularFile) return;
-    struct stat info;
-    // A directory opens on Linux but is no archive; treat it as a file that cannot be opened.
-    if (::fstat(descriptor_.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
-        descriptor_.reset();
-        return;
-    }
-    length_ = static_cast<int64_t>(info.st_size);
-}
-
-int64_t ArchiveFile::length() const {
-    if (length_ < 0 && descriptor_.isOpen()) {
-        struct stat info;
-        if (::fstat(descriptor_.get(), &info) == 0 && info.st_size >= 0) length_ = static_cast<int64_t>(info.st_size);
-    }
-    return length_;
+ArchiveFile::ArchiveFile(const std::string& path) {
+    // A directory or FIFO is no archive; it counts as a file that cannot be opened.
+    openRegularFile(forwardSlashes(path).c_str(), descriptor_, length_);
 }
 
 int64_t ArchiveFile::readAt(int64_t offset, void* destination, size_t count) const {

@@ -11,21 +11,20 @@
 
 class ArchiveFile {
 public:
-    // Opens the path for reading ('\\' counts as '/'). With requireRegularFile only regular
-    // files open; without it the open costs no status query (reads of a folder then fail).
-    explicit ArchiveFile(const std::string& path, bool requireRegularFile = true);
+    // Opens the path for reading ('\\' counts as '/'); only a regular file opens.
+    explicit ArchiveFile(const std::string& path);
 
     bool isOpen() const { return descriptor_.isOpen(); }
     int descriptor() const { return descriptor_.get(); }
-    // The file's length (queried once, at the open or on first use); -1 when it cannot be had.
-    int64_t length() const;
+    // The file's length when it was opened; -1 when it did not open.
+    int64_t length() const { return length_; }
     // Reads up to count bytes at offset: the count read (less only at the end of the file),
     // or -1 when the read fails outright.
     int64_t readAt(int64_t offset, void* destination, size_t count) const;
 
 private:
     FileDescriptor descriptor_;
-    mutable int64_t length_ = -1;
+    int64_t length_ = -1;
 };
 
 // Sequential reads through a buffer, for walking many small records (a ZIP central directory)

@@ -5,9 +5,6 @@
 #include <cstring>
 #include <limits>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include "base/FileDescriptor.h"
 #include "base/HeapBuffer.h"
 #include "base/Separators.h"
@@ -16,16 +13,13 @@ FileData::FileData(const char* path) {
     if (path == nullptr) return;
     name = forwardSlashes(path);
 
-    FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.isOpen()) return;
-    struct stat info;
-    if (::fstat(file.get(), &info) != 0) return;
-    // A directory or device opens here but is not a file to read whole.
-    if (!S_ISREG(info.st_mode) || info.st_size < 0) return;
+    FileDescriptor file;
+    int64_t fileLength = 0;
+    if (!openRegularFile(name.c_str(), file, fileLength)) return;
     // The byte count is a signed 32-bit number: a file of 2 GiB or more cannot be held.
-    if (info.st_size > std::numeric_limits<int32_t>::max()) return;
+    if (fileLength > std::numeric_limits<int32_t>::max()) return;
 
-    size_t length = static_cast<size_t>(info.st_size);
+    size_t length = static_cast<size_t>(fileLength);
     // malloc(0) may return null; an existing empty file must still count as present.
     HeapBuffer<uint8_t> buffer(
         static_cast<uint8_t*>(std::malloc(length > 0 ? length : 1)));

@@ -101,8 +101,7 @@ FileData* ZipFileSystem::getFile(const std::string& name) {
 }
 
 FileData* ZipFileSystem::readEntry(const ZipCentralHeader& header) {
-    // No status query: reads of anything but a file fail by themselves.
-    ArchiveFile archive(fileName, false);
+    ArchiveFile archive(fileName);
     if (!archive.isOpen()) return nullptr;
     return readZipMember(archive, header);
 }
