@@ -9,6 +9,7 @@
 #include "files/FileData.h"
 #include "loaders/BmpRleDecoder.h"
 #include "loaders/HugePageAdvice.h"
+#include "loaders/ImageMaker.h"
 #include "loaders/PixelPacking.h"
 #include "loaders/PixelRows.h"
 #include "texture/Texture.h"
@@ -37,31 +38,40 @@ bool isSupportedDepth(int bits) {
     return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 24 || bits == 32;
 }
 
+bool isDefinedUnsupportedDepth(int bits) { return bits == 16; }
+
+// Bit fields, embedded JPEG and embedded PNG.
+bool isDefinedUnsupportedCompression(uint32_t compression) { return compression >= 3 && compression <= 5; }
+
 // The two headers, which the caller has checked to be present.
-bool readHeader(const uint8_t* bytes, BmpHeader& header) {
-    if (readU16le(bytes) != kSignature) return false;
-    if (readU32le(bytes + 14) != kInfoHeaderSize) return false;
-    if (readU16le(bytes + 26) != 1) return false; // planes
+ImageRefusal readHeader(const uint8_t* bytes, BmpHeader& header) {
+    if (readU16le(bytes) != kSignature) return ImageRefusal::notThisFormat;
+    if (readU32le(bytes + 14) != kInfoHeaderSize) return ImageRefusal::unsupportedVariant;
+    if (readU16le(bytes + 26) != 1) return ImageRefusal::invalidHeader; // planes
     header.pixelOffset = readU32le(bytes + 10);
     header.width = static_cast<int32_t>(readU32le(bytes + 18));
     header.height = static_cast<int32_t>(readU32le(bytes + 22));
     header.bitsPerPixel = readU16le(bytes + 28);
     header.compression = readU32le(bytes + 30);
-    if (!isSupportedDepth(header.bitsPerPixel)) return false;
+    if (!isSupportedDepth(header.bitsPerPixel))
+        return isDefinedUnsupportedDepth(header.bitsPerPixel) ? ImageRefusal::unsupportedVariant
+                                                              : ImageRefusal::invalidHeader;
     switch (header.compression) {
     case kCompressionNone: break;
-    case kCompressionRle8: if (header.bitsPerPixel != 8) return false; break;
-    case kCompressionRle4: if (header.bitsPerPixel != 4) return false; break;
-    default: return false;
+    case kCompressionRle8: if (header.bitsPerPixel != 8) return ImageRefusal::invalidHeader; break;
+    case kCompressionRle4: if (header.bitsPerPixel != 4) return ImageRefusal::invalidHeader; break;
+    default:
+        return isDefinedUnsupportedCompression(header.compression) ? ImageRefusal::unsupportedVariant
+                                                                   : ImageRefusal::invalidHeader;
     }
     if (header.height < 0) {
         // Top-down rows; run-length streams cannot be stored that way.
-        if (header.compression != kCompressionNone) return false;
+        if (header.compression != kCompressionNone) return ImageRefusal::invalidHeader;
         header.topDown = true;
         header.height = -header.height;
     }
     header.components = header.bitsPerPixel == 32 ? 4 : 3;
-    return true;
+    return ImageRefusal::none;
 }
 
 // 2^bits entries of blue, green, red, reserved; entries past the end of the data stay black.
@@ -127,37 +137,46 @@ void decodeUncompressed(const uint8_t* pixels, const BmpHeader& header, const Co
 
 BmpLoader::~BmpLoader() = default;
 
-Texture* BmpLoader::load(FileData* data) {
-    if (data == nullptr) return nullptr;
+Texture* BmpLoader::load(FileData* data) { return decode(data).image.release(); }
+
+DecodeResult BmpLoader::decode(FileData* data) {
+    if (data == nullptr || data->getLength() < 1) return DecodeResult::refused(ImageRefusal::noData);
     const int32_t length = data->getLength();
     const uint8_t* bytes = data->getPtr(0);
-    if (bytes == nullptr || length < kHeadersSize) return nullptr;
+    if (bytes == nullptr) return DecodeResult::refused(ImageRefusal::noData);
+    if (length < kHeadersSize) {
+        const bool signatureSeen = length >= 2 && readU16le(bytes) == kSignature;
+        return DecodeResult::refused(signatureSeen || length < 2 ? ImageRefusal::truncatedHeader
+                                                                 : ImageRefusal::notThisFormat);
+    }
 
     BmpHeader header;
-    if (!readHeader(bytes, header)) return nullptr;
+    const ImageRefusal headerRefusal = readHeader(bytes, header);
+    if (headerRefusal != ImageRefusal::none) return DecodeResult::refused(headerRefusal);
     size_t imageBytes = 0;
-    if (!imageByteCount(header.width, header.height, header.components, 1, imageBytes)) return nullptr;
-    if (header.pixelOffset >= uint32_t(length)) return nullptr;
+    const ImageRefusal sizeRefusal = imageSizeRefusal(header.width, header.height, header.components, imageBytes);
+    if (sizeRefusal != ImageRefusal::none) return DecodeResult::refused(sizeRefusal);
+    if (header.pixelOffset >= uint32_t(length)) return DecodeResult::refused(ImageRefusal::dataTooShort);
     const uint8_t* pixels = bytes + header.pixelOffset;
     const size_t available = size_t(length) - header.pixelOffset;
     if (header.compression == kCompressionNone) {
         uint64_t needed = 0;
         if (!checkedMul(rowStride(header.width, header.bitsPerPixel), uint64_t(header.height), needed) ||
             needed > available)
-            return nullptr;
+            return DecodeResult::refused(ImageRefusal::dataTooShort);
     }
 
     const ColourTable table = readColourTable(bytes, length, header.bitsPerPixel);
     std::unique_ptr<Texture> image(new (std::nothrow) Texture(
         int32_t(header.width), int32_t(header.height), header.components, 1));
-    if (!image || image->getData() == nullptr) return nullptr;
+    if (!image || image->getData() == nullptr) return DecodeResult::refused(ImageRefusal::outOfMemory);
 
     adviseHugePages(image->getData(), imageBytes);
     if (header.compression == kCompressionNone) {
         decodeUncompressed(pixels, header, table, *image);
     } else if (!decodeBmpRle(pixels, available, header.compression == kCompressionRle8 ? 8 : 4, table,
                              *image)) {
-        return nullptr;
+        return DecodeResult::refused(ImageRefusal::truncatedData);
     }
-    return image.release();
+    return DecodeResult::decoded(std::move(image));
 }

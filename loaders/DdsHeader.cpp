@@ -1,5 +1,6 @@
 #include "loaders/DdsHeader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/ByteReader.h"
@@ -25,12 +26,15 @@ constexpr CompressedFormat kCompressedFormats[] = {
 
 } // namespace
 
-bool readDdsHeader(FileData& file, DdsHeader& header) {
+ImageRefusal readDdsHeader(FileData& file, DdsHeader& header) {
     file.seek(0);
+    if (file.getLength() < 1) return ImageRefusal::noData;
     uint8_t magic[4] = {};
-    if (file.getBytes(magic, 4) != 4 || std::memcmp(magic, "DDS ", 4) != 0) return false;
+    const int32_t magicBytes = std::max(file.getBytes(magic, 4), 0);
+    if (std::memcmp(magic, "DDS ", size_t(magicBytes)) != 0) return ImageRefusal::notThisFormat;
+    if (magicBytes != 4) return ImageRefusal::truncatedHeader;
     uint8_t bytes[kHeaderBytes] = {};
-    if (file.getBytes(bytes, kHeaderBytes) != kHeaderBytes) return false;
+    if (file.getBytes(bytes, kHeaderBytes) != kHeaderBytes) return ImageRefusal::truncatedHeader;
 
     // Offsets below are those of the file minus the 4 bytes of the magic.
     header.flags = readU32le(bytes + 4);
@@ -48,7 +52,9 @@ bool readDdsHeader(FileData& file, DdsHeader& header) {
     header.alphaMask = readU32le(bytes + 100);
     header.caps = readU32le(bytes + 104);
     header.caps2 = readU32le(bytes + 108);
-    return isValidImageDimension(header.width) && isValidImageDimension(header.height);
+    if (!isValidImageDimension(header.width) || !isValidImageDimension(header.height))
+        return ImageRefusal::badDimensions;
+    return ImageRefusal::none;
 }
 
 const CompressedFormat* findCompressedFormat(uint32_t fourCC) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "loaders/ImageRefusal.h"
+
 class FileData;
 
 namespace dds {
@@ -49,9 +51,10 @@ struct DdsHeader {
     bool hasFourCC() const { return (pixelFormatFlags & kPixelFlagFourCC) != 0; }
 };
 
-// Rewinds the file and reads the magic and the 124-byte header. False for a wrong magic, a
-// file shorter than the header, or a width or height outside 1..kMaxImageDimension.
-bool readDdsHeader(FileData& file, DdsHeader& header);
+// Rewinds the file and reads the magic and the 124-byte header. notThisFormat for a wrong
+// magic, truncatedHeader for a file shorter than the header, badDimensions for a width or
+// height outside 1..kMaxImageDimension; none when the header was read.
+ImageRefusal readDdsHeader(FileData& file, DdsHeader& header);
 
 struct CompressedFormat {
     uint32_t fourCC;

@@ -76,28 +76,31 @@ void readBlocks(FileData& file, Texture& image, uint64_t count, uint64_t bufferB
     std::memset(image.getData() + copied, 0, size_t(bufferBytes - uint64_t(copied)));
 }
 
-// An image whose buffer holds bufferBytes, or null past the size limit or without memory.
-// Callers size the buffer for every level that the upload reads, even when the header's size
-// says less.
+// An image whose buffer holds bufferBytes, or null past the size limit (imageTooLarge) or
+// without memory (outOfMemory). Callers size the buffer for every level that the upload reads,
+// even when the header's size says less.
 std::unique_ptr<CompressedTexture> makeCompressed(const DdsHeader& header,
                                                   const CompressedFormat& format,
                                                   int32_t components, uint32_t levels,
-                                                  uint64_t bufferBytes) {
+                                                  uint64_t bufferBytes, ImageRefusal& refusal) {
+    refusal = ImageRefusal::imageTooLarge;
     if (bufferBytes > kMaxImageBytes) return nullptr;
+    refusal = ImageRefusal::outOfMemory;
     auto image = std::make_unique<CompressedTexture>(
         int32_t(header.width), int32_t(header.height), components, glFormatFor(format, header),
         int32_t(levels), int32_t(bufferBytes));
     if (image->getData() == nullptr) return nullptr;
+    refusal = ImageRefusal::none;
     return image;
 }
 
-Texture* readCompressedImage(FileData& file, const DdsHeader& header) {
+DecodeResult readCompressedImage(FileData& file, const DdsHeader& header) {
     const CompressedFormat* format = findCompressedFormat(header.fourCC);
-    if (format == nullptr) return nullptr;
+    if (format == nullptr) return DecodeResult::refused(ImageRefusal::unsupportedVariant);
     const uint32_t blockBytes = uint32_t(format->blockBytes);
     const uint64_t topBytes = compressedLevelBytes(header.width, header.height, blockBytes);
     const uint64_t available = availableBytes(file);
-    if (available < topBytes) return nullptr;
+    if (available < topBytes) return DecodeResult::refused(ImageRefusal::dataTooShort);
 
     uint64_t declared = topBytes;
     if (header.pitchOrLinearSize != 0) {
@@ -111,11 +114,12 @@ Texture* readCompressedImage(FileData& file, const DdsHeader& header) {
         compressedChainBytes(header.width, header.height, levels, blockBytes);
     // Declared bytes beyond the end of the file are not there to read: no buffer for them.
     const uint64_t bufferBytes = std::max(levelsBytes, std::min(declared, available));
+    ImageRefusal refusal = ImageRefusal::none;
     auto image = makeCompressed(header, *format, blockBytes == 8 ? 3 : 4,
-                                usableLevelCount(header), bufferBytes);
-    if (!image) return nullptr;
+                                usableLevelCount(header), bufferBytes, refusal);
+    if (!image) return DecodeResult::refused(refusal);
     readBlocks(file, *image, std::min(bufferBytes, available), bufferBytes);
-    return image.release();
+    return DecodeResult::decoded(std::move(image));
 }
 
 int countFaces(const DdsHeader& header) {
@@ -135,26 +139,27 @@ bool facesPresent(const FileData& file, const DdsHeader& header, uint64_t faceSt
     return lastFaceEnd <= uint64_t(file.getLength());
 }
 
-bool readUncompressedFaces(FileData& file, const DdsHeader& header,
-                           std::unique_ptr<Texture> (&made)[6]) {
+ImageRefusal readUncompressedFaces(FileData& file, const DdsHeader& header,
+                                   std::unique_ptr<Texture> (&made)[6]) {
     PixelLayout layout;
     const bool alpha = header.hasAlphaPixels();
-    if (alpha ? header.rgbBitCount != 32 : header.rgbBitCount != 24) return false;
-    if (!byteOrderLayout(header, alpha ? 4 : 3, alpha ? 4 : 3, layout)) return false;
+    if (alpha ? header.rgbBitCount != 32 : header.rgbBitCount != 24) return ImageRefusal::unsupportedVariant;
+    if (!byteOrderLayout(header, alpha ? 4 : 3, alpha ? 4 : 3, layout)) return ImageRefusal::unsupportedVariant;
     const RowGeometry geometry = rowGeometry(header, layout.bytesPerPixel);
-    if (!facesPresent(file, header, geometry.imageBytes, geometry.topBytes)) return false;
+    if (!facesPresent(file, header, geometry.imageBytes, geometry.topBytes)) return ImageRefusal::dataTooShort;
     for (int slot = 0; slot < 6; ++slot) {
         if ((header.caps2 & kCubeFaceBits[slot]) == 0) continue;
-        made[slot].reset(readUncompressedImage(file, header, layout));
-        if (!made[slot]) return false;
+        DecodeResult face = readUncompressedImage(file, header, layout);
+        if (!face.image) return face.refusal;
+        made[slot] = std::move(face.image);
     }
-    return true;
+    return ImageRefusal::none;
 }
 
-bool readCompressedFaces(FileData& file, const DdsHeader& header,
-                         std::unique_ptr<Texture> (&made)[6]) {
+ImageRefusal readCompressedFaces(FileData& file, const DdsHeader& header,
+                                 std::unique_ptr<Texture> (&made)[6]) {
     const CompressedFormat* format = findCompressedFormat(header.fourCC);
-    if (format == nullptr) return false;
+    if (format == nullptr) return ImageRefusal::unsupportedVariant;
     const uint32_t blockBytes = uint32_t(format->blockBytes);
     const uint32_t levels = std::max<uint32_t>(usableLevelCount(header), 1);
     const uint64_t topBytes = compressedLevelBytes(header.width, header.height, blockBytes);
@@ -164,7 +169,7 @@ bool readCompressedFaces(FileData& file, const DdsHeader& header,
     const uint64_t declaredTop =
         header.pitchOrLinearSize != 0 ? header.pitchOrLinearSize : topBytes;
     const uint64_t faceBytes = std::max(declaredTop + (levelsBytes - topBytes), levelsBytes);
-    if (!facesPresent(file, header, faceBytes, topBytes)) return false;
+    if (!facesPresent(file, header, faceBytes, topBytes)) return ImageRefusal::dataTooShort;
 
     const int32_t components = (blockBytes == 16 || header.hasAlphaPixels()) ? 4 : 3;
     for (int slot = 0; slot < 6; ++slot) {
@@ -172,42 +177,52 @@ bool readCompressedFaces(FileData& file, const DdsHeader& header,
         const uint64_t readBytes = std::min(faceBytes, availableBytes(file));
         const uint64_t bufferBytes = std::max(levelsBytes, readBytes);
         // Cube faces carry at least one level, as their level sum does.
-        auto image = makeCompressed(header, *format, components, levels, bufferBytes);
-        if (!image) return false;
+        ImageRefusal refusal = ImageRefusal::none;
+        auto image = makeCompressed(header, *format, components, levels, bufferBytes, refusal);
+        if (!image) return refusal;
         readBlocks(file, *image, readBytes, bufferBytes);
         made[slot] = std::move(image);
     }
-    return true;
+    return ImageRefusal::none;
 }
 
 } // namespace
 
-Texture* DdsLoader::load(FileData* data) {
-    if (data == nullptr) return nullptr;
+Texture* DdsLoader::load(FileData* data) { return decode(data).image.release(); }
+
+DecodeResult DdsLoader::decode(FileData* data) {
+    if (data == nullptr) return DecodeResult::refused(ImageRefusal::noData);
     DdsHeader header;
-    if (!readDdsHeader(*data, header)) return nullptr;
+    const ImageRefusal headerRefusal = readDdsHeader(*data, header);
+    if (headerRefusal != ImageRefusal::none) return DecodeResult::refused(headerRefusal);
     PixelLayout layout;
     switch (chooseReader(header, layout)) {
     case Reader::Uncompressed: return readUncompressedImage(*data, header, layout);
     case Reader::Compressed: return readCompressedImage(*data, header);
     case Reader::None: break;
     }
-    return nullptr;
+    return DecodeResult::refused(ImageRefusal::unsupportedVariant);
 }
 
 bool DdsLoader::loadCubeMap(FileData* data, Texture* faces[6]) {
-    if (data == nullptr || faces == nullptr) return false;
+    if (faces == nullptr) return false;
+    return decodeCubeMap(data, faces) == ImageRefusal::none;
+}
+
+ImageRefusal DdsLoader::decodeCubeMap(FileData* data, Texture* faces[6]) {
+    if (data == nullptr || faces == nullptr) return ImageRefusal::noData;
     DdsHeader header;
-    if (!readDdsHeader(*data, header)) return false;
+    const ImageRefusal headerRefusal = readDdsHeader(*data, header);
+    if (headerRefusal != ImageRefusal::none) return headerRefusal;
     const uint32_t requiredCaps = kCapsComplex | kCapsTexture;
     if ((header.flags & kHeaderFlagCaps) == 0 || (header.caps & requiredCaps) != requiredCaps ||
         (header.caps2 & kCaps2CubeMap) == 0)
-        return false;
+        return ImageRefusal::notCubeMap;
 
     std::unique_ptr<Texture> made[6];
-    const bool ok = header.hasFourCC() ? readCompressedFaces(*data, header, made)
-                                       : readUncompressedFaces(*data, header, made);
-    if (!ok) return false;
+    const ImageRefusal refusal = header.hasFourCC() ? readCompressedFaces(*data, header, made)
+                                                    : readUncompressedFaces(*data, header, made);
+    if (refusal != ImageRefusal::none) return refusal;
     for (int slot = 0; slot < 6; ++slot) faces[slot] = made[slot].release();
-    return true;
+    return ImageRefusal::none;
 }

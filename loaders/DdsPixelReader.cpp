@@ -8,6 +8,7 @@
 #include "base/ByteReader.h"
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
+#include "loaders/ImageMaker.h"
 #include "texture/Texture.h"
 
 namespace dds {
@@ -167,18 +168,19 @@ RowGeometry rowGeometry(const DdsHeader& header, int32_t bytesPerPixel) {
     return geometry;
 }
 
-Texture* readUncompressedImage(FileData& file, const DdsHeader& header, const PixelLayout& layout) {
+DecodeResult readUncompressedImage(FileData& file, const DdsHeader& header, const PixelLayout& layout) {
     const int32_t width = static_cast<int32_t>(header.width);
     const int32_t height = static_cast<int32_t>(header.height);
     size_t imageBytes = 0;
-    if (!imageByteCount(width, height, layout.components, 1, imageBytes)) return nullptr;
+    const ImageRefusal sizeRefusal = imageSizeRefusal(width, height, layout.components, imageBytes);
+    if (sizeRefusal != ImageRefusal::none) return DecodeResult::refused(sizeRefusal);
     const RowGeometry geometry = rowGeometry(header, layout.bytesPerPixel);
     const uint64_t available = uint64_t(file.getLength() - file.getPosition());
-    if (available < geometry.topBytes) return nullptr;
+    if (available < geometry.topBytes) return DecodeResult::refused(ImageRefusal::dataTooShort);
 
     // Only the image's own rows are read; with the depth flag the further slices are not.
     auto image = std::make_unique<Texture>(width, height, layout.components, 1);
-    if (image->getData() == nullptr) return nullptr;
+    if (image->getData() == nullptr) return DecodeResult::refused(ImageRefusal::outOfMemory);
     std::vector<uint8_t> row(static_cast<size_t>(geometry.rowBytes));
     const size_t imageRowBytes = size_t(width) * size_t(layout.components);
     for (int32_t r = 0; r < height; ++r) {
@@ -187,7 +189,7 @@ Texture* readUncompressedImage(FileData& file, const DdsHeader& header, const Pi
         convertRow(layout, row.data(), image->getData() + size_t(r) * imageRowBytes, width);
     }
     skipBytes(file, geometry.imageBytes - uint64_t(height) * geometry.stride);
-    return image.release();
+    return DecodeResult::decoded(std::move(image));
 }
 
 } // namespace dds

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "loaders/DdsHeader.h"
+#include "loaders/ImageDecoding.h"
 
 class FileData;
 class Texture;
@@ -46,8 +47,8 @@ struct RowGeometry {
 RowGeometry rowGeometry(const DdsHeader& header, int32_t bytesPerPixel);
 
 // Reads the top level at the file's position into a new Texture (row 0 = first stored row)
-// and steps over the further levels, leaving the file after the image. Null when the file
+// and steps over the further levels, leaving the file after the image. Refused when the file
 // does not hold the top level's rows or the image cannot be made.
-Texture* readUncompressedImage(FileData& file, const DdsHeader& header, const PixelLayout& layout);
+DecodeResult readUncompressedImage(FileData& file, const DdsHeader& header, const PixelLayout& layout);
 
 } // namespace dds

@@ -24,6 +24,7 @@ void JpegDecompressor::create() {
     jpeg_create_decompress(&decompressor);
     // Bounds the library's own pools (the whole-image coefficient buffer of progressive files).
     decompressor.mem->max_memory_to_use = static_cast<long>(kMaxImageBytes);
+    decompressor.client_data = this;
     progress.progress_monitor = limitScans;
     decompressor.progress = &progress;
     created = true;
@@ -70,6 +71,22 @@ bool JpegDecompressor::finishDecompress() {
     return true;
 }
 
+ImageRefusal JpegDecompressor::refusal() const {
+    if (scanLimitReached) return ImageRefusal::decodingLimit;
+    switch (error.manager.msg_code) {
+    case JERR_NO_SOI: return ImageRefusal::notThisFormat;
+    case JERR_OUT_OF_MEMORY: return ImageRefusal::outOfMemory;
+    case JERR_NO_BACKING_STORE: return ImageRefusal::decodingLimit; // beyond max_memory_to_use
+    case JERR_CONVERSION_NOTIMPL:
+    case JERR_NOT_COMPILED:
+    case JERR_NOTIMPL:
+    case JERR_BAD_PRECISION: return ImageRefusal::unsupportedVariant;
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_EMPTY_IMAGE: return ImageRefusal::badDimensions;
+    default: return ImageRefusal::corruptData;
+    }
+}
+
 // Prints nothing: the failed load is reported by the texture library.
 void JpegDecompressor::exitToRecoveryPoint(j_common_ptr common) {
     ErrorRecord* record = reinterpret_cast<ErrorRecord*>(common->err);
@@ -80,6 +97,7 @@ void JpegDecompressor::limitScans(j_common_ptr common) {
     if (!common->is_decompressor) return;
     j_decompress_ptr decompressor = reinterpret_cast<j_decompress_ptr>(common);
     if (decompressor->input_scan_number > kMaxScans) {
+        static_cast<JpegDecompressor*>(decompressor->client_data)->scanLimitReached = true;
         common->err->msg_code = JERR_BAD_PROGRESSION;
         common->err->error_exit(common);
     }

@@ -9,6 +9,8 @@
 
 #include <jpeglib.h>
 
+#include "loaders/ImageRefusal.h"
+
 class JpegDecompressor {
 public:
     // Progressive files with more scans than this are refused: each scan is a pass over the
@@ -35,6 +37,9 @@ public:
 
     jpeg_decompress_struct& info() { return decompressor; }
 
+    // Why the last step that returned false failed, from the library's error code.
+    ImageRefusal refusal() const;
+
 private:
     // The jump buffer right after the error manager, so the handler finds it from the
     // decompressor's error pointer alone.
@@ -58,4 +63,5 @@ private:
     jpeg_source_mgr source{};
     jpeg_progress_mgr progress{};
     bool created = false;
+    bool scanLimitReached = false;
 };

@@ -8,15 +8,11 @@
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
 #include "loaders/HugePageAdvice.h"
+#include "loaders/ImageMaker.h"
 #include "loaders/JpegDecompressor.h"
 #include "texture/Texture.h"
 
 namespace {
-
-bool fitsImageLimits(JDIMENSION width, JDIMENSION height) {
-    size_t bytes = 0;
-    return imageByteCount(width, height, 3, 1, bytes);
-}
 
 // Huffman-coded data spends at least one bit on every 8x8 block of a component (its DC code),
 // so fewer than blocks / 8 bytes cannot hold the image: such a file is refused before the image
@@ -86,27 +82,35 @@ bool decodeRows(JpegDecompressor& decompressor, Texture& image) {
 
 JpegLoader::~JpegLoader() = default;
 
-Texture* JpegLoader::load(FileData* data) {
-    if (data == nullptr) return nullptr;
+Texture* JpegLoader::load(FileData* data) { return decode(data).image.release(); }
+
+DecodeResult JpegLoader::decode(FileData* data) {
+    if (data == nullptr) return DecodeResult::refused(ImageRefusal::noData);
     const int32_t left = data->getLength() - data->getPosition();
     const size_t byteCount = left > 0 ? static_cast<size_t>(left) : 0;
     JpegDecompressor decompressor(data->getCurrentPtr(), byteCount);
-    if (!decompressor.isCreated() || !decompressor.readHeader()) return nullptr;
+    if (!decompressor.isCreated()) return DecodeResult::refused(ImageRefusal::outOfMemory);
+    const auto libraryRefusal = [&decompressor] { return DecodeResult::refused(decompressor.refusal()); };
+    if (!decompressor.readHeader()) return libraryRefusal();
 
     jpeg_decompress_struct& info = decompressor.info();
     // Before the library takes any decompression memory for the image.
-    if (!fitsImageLimits(info.image_width, info.image_height)) return nullptr;
-    if (!dataCanHoldBlocks(info, byteCount)) return nullptr;
+    size_t imageBytes = 0;
+    ImageRefusal sizeRefusal = imageSizeRefusal(info.image_width, info.image_height, 3, imageBytes);
+    if (sizeRefusal != ImageRefusal::none) return DecodeResult::refused(sizeRefusal);
+    if (!dataCanHoldBlocks(info, byteCount)) return DecodeResult::refused(ImageRefusal::dataTooShort);
     if (info.jpeg_color_space != JCS_GRAYSCALE) info.out_color_space = JCS_RGB;
-    if (!decompressor.calcOutputDimensions()) return nullptr;
-    if (!fitsImageLimits(info.output_width, info.output_height)) return nullptr;
-    if (!decompressor.startDecompress()) return nullptr;
-    if (info.output_components != 1 && info.output_components != 3) return nullptr;
+    if (!decompressor.calcOutputDimensions()) return libraryRefusal();
+    sizeRefusal = imageSizeRefusal(info.output_width, info.output_height, 3, imageBytes);
+    if (sizeRefusal != ImageRefusal::none) return DecodeResult::refused(sizeRefusal);
+    if (!decompressor.startDecompress()) return libraryRefusal();
+    if (info.output_components != 1 && info.output_components != 3)
+        return DecodeResult::refused(ImageRefusal::unsupportedVariant);
 
     std::unique_ptr<Texture> image(new Texture(static_cast<int32_t>(info.output_width),
                                                static_cast<int32_t>(info.output_height), 3, 1));
-    if (image->getData() == nullptr) return nullptr;
+    if (image->getData() == nullptr) return DecodeResult::refused(ImageRefusal::outOfMemory);
     adviseHugePages(image->getData(), size_t(info.output_width) * info.output_height * 3);
-    if (!decodeRows(decompressor, *image) || !decompressor.finishDecompress()) return nullptr;
-    return image.release();
+    if (!decodeRows(decompressor, *image) || !decompressor.finishDecompress()) return libraryRefusal();
+    return DecodeResult::decoded(std::move(image));
 }

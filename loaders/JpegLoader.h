@@ -1,6 +1,7 @@
 #pragma once
 // JPEG files through libjpeg: a 3-component image, bottom row first.
 
+#include "loaders/ImageDecoding.h"
 #include "texture/TextureLoader.h"
 
 class JpegLoader : public TextureLoader {
@@ -8,4 +9,6 @@ public:
     ~JpegLoader() override;
     // Colour and greyscale files both give R, G, B; null for anything the library refuses.
     Texture* load(FileData* data) override;
+    // What load gives, or why it gives null.
+    DecodeResult decode(FileData* data);
 };

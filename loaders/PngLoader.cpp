@@ -1,6 +1,7 @@
 #include "loaders/PngLoader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
 #include "loaders/HugePageAdvice.h"
+#include "loaders/ImageMaker.h"
 #include "loaders/PngReader.h"
 #include "loaders/PngRowConverter.h"
 #include "texture/Texture.h"
@@ -48,6 +50,26 @@ bool compressedDataCanHold(uint32_t width, uint32_t height, uint32_t bitsPerPixe
     return sampleBytes <= uint64_t(fileBytes) * kMaxDeflateRatio + kDeflateAllowance;
 }
 
+uint32_t readU32be(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// png_read_info failed: the file ran out, or its header chunk announced a side that libpng's
+// limits refuse (read here from the header chunk, which must come first), or it is damaged.
+ImageRefusal infoRefusal(const PngReader& reader, const uint8_t* bytes, size_t byteCount) {
+    const ImageRefusal refusal = reader.refusal();
+    if (refusal != ImageRefusal::corruptData) return refusal == ImageRefusal::truncatedData
+                                                         ? ImageRefusal::truncatedHeader
+                                                         : refusal;
+    constexpr size_t kHeaderChunkEnd = 8 + 8 + 13;
+    if (byteCount >= kHeaderChunkEnd && std::memcmp(bytes + 12, "IHDR", 4) == 0) {
+        const uint32_t width = readU32be(bytes + 16);
+        const uint32_t height = readU32be(bytes + 20);
+        if (!isValidImageDimension(width) || !isValidImageDimension(height)) return ImageRefusal::badDimensions;
+    }
+    return refusal;
+}
+
 PaletteTable paletteOf(png_structp png, png_infop info) {
     PaletteTable table;
     png_colorp entries = nullptr;
@@ -67,53 +89,61 @@ PaletteTable paletteOf(png_structp png, png_infop info) {
 
 PngLoader::~PngLoader() = default;
 
-Texture* PngLoader::load(FileData* data) {
-    if (data == nullptr) return nullptr;
+Texture* PngLoader::load(FileData* data) { return decode(data).image.release(); }
+
+DecodeResult PngLoader::decode(FileData* data) {
+    if (data == nullptr) return DecodeResult::refused(ImageRefusal::noData);
     const int32_t left = data->getLength() - data->getPosition();
     const size_t byteCount = left > 0 ? static_cast<size_t>(left) : 0;
     const uint8_t* bytes = data->getCurrentPtr();
     // libpng compares only the bytes there are, at most 8.
-    if (png_sig_cmp(bytes, 0, std::min<size_t>(byteCount, 8)) != 0) return nullptr;
+    if (png_sig_cmp(bytes, 0, std::min<size_t>(byteCount, 8)) != 0)
+        return DecodeResult::refused(byteCount == 0 ? ImageRefusal::noData : ImageRefusal::notThisFormat);
 
     PngReader reader(bytes, byteCount);
-    if (!reader.isCreated() || !reader.readInfo()) return nullptr;
+    if (!reader.isCreated()) return DecodeResult::refused(ImageRefusal::outOfMemory);
+    if (!reader.readInfo()) return DecodeResult::refused(infoRefusal(reader, bytes, byteCount));
     png_structp png = reader.pngStruct();
     png_infop info = reader.pngInfo();
     const uint32_t width = png_get_image_width(png, info);
     const uint32_t height = png_get_image_height(png, info);
     const int colorType = png_get_color_type(png, info);
     const int components = componentsFor(colorType);
-    if (components == 0) return nullptr;
+    if (components == 0) return DecodeResult::refused(ImageRefusal::invalidHeader);
 
     size_t imageBytes = 0;
-    if (!imageByteCount(width, height, components, 1, imageBytes)) return nullptr;
+    const ImageRefusal sizeRefusal = imageSizeRefusal(width, height, components, imageBytes);
+    if (sizeRefusal != ImageRefusal::none) return DecodeResult::refused(sizeRefusal);
     const uint32_t fileBitsPerPixel = uint32_t(png_get_channels(png, info)) * png_get_bit_depth(png, info);
-    if (!compressedDataCanHold(width, height, fileBitsPerPixel, byteCount)) return nullptr;
+    if (!compressedDataCanHold(width, height, fileBitsPerPixel, byteCount))
+        return DecodeResult::refused(ImageRefusal::dataTooShort);
 
-    if (!reader.requestByteSamples()) return nullptr;
+    if (!reader.requestByteSamples()) return DecodeResult::refused(reader.refusal());
     const uint32_t pixelBytes = decodedPixelBytes(colorType);
-    if (png_get_rowbytes(png, info) != size_t(width) * pixelBytes) return nullptr;
+    if (png_get_rowbytes(png, info) != size_t(width) * pixelBytes)
+        return DecodeResult::refused(ImageRefusal::unsupportedVariant);
 
     std::unique_ptr<Texture> image(new Texture(int32_t(width), int32_t(height), components, 1));
-    if (image->getData() == nullptr) return nullptr;
+    if (image->getData() == nullptr) return DecodeResult::refused(ImageRefusal::outOfMemory);
     adviseHugePages(image->getData(), imageBytes);
     // libpng requires the palette before the image data, so it is known here.
     const PaletteTable palette = paletteOf(png, info);
     const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     PngRowConverter converter;
-    if (!converter.prepare(*image, colorType, palette, interlaced)) return nullptr;
+    if (!converter.prepare(*image, colorType, palette, interlaced))
+        return DecodeResult::refused(ImageRefusal::outOfMemory);
     if (interlaced) {
         std::vector<uint8_t*> rows(height);
         for (uint32_t y = 0; y < height; ++y) rows[y] = converter.target(y);
-        if (!reader.readImage(rows.data())) return nullptr;
+        if (!reader.readImage(rows.data())) return DecodeResult::refused(reader.refusal());
         for (uint32_t y = 0; y < height; ++y) converter.convert(y);
     } else {
         // Each row converted while it is still in the cache.
         for (uint32_t y = 0; y < height; ++y) {
-            if (!reader.readRow(converter.target(y))) return nullptr;
+            if (!reader.readRow(converter.target(y))) return DecodeResult::refused(reader.refusal());
             converter.convert(y);
         }
     }
-    if (!reader.readEnd()) return nullptr;
-    return image.release();
+    if (!reader.readEnd()) return DecodeResult::refused(reader.refusal());
+    return DecodeResult::decoded(std::move(image));
 }

@@ -21,8 +21,8 @@ size_t chunkLimitFor(size_t fileBytes) {
 } // namespace
 
 PngReader::PngReader(const uint8_t* bytes, size_t byteCount)
-    : input{bytes, byteCount}, chunkLimit(chunkLimitFor(byteCount)),
-      allocationLimit(chunkLimit + kWorkingMemory) {
+    : input{bytes, byteCount, false}, chunkLimit(chunkLimitFor(byteCount)),
+      allocationLimit{chunkLimit + kWorkingMemory, false} {
     // No error functions of our own: libpng's defaults print the message and jump back here.
     png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, &allocationLimit,
                                    allocate, release);
@@ -74,10 +74,19 @@ bool PngReader::readEnd() {
     return true;
 }
 
+ImageRefusal PngReader::refusal() const {
+    if (input.exhausted) return ImageRefusal::truncatedData;
+    if (allocationLimit.refused) return ImageRefusal::decodingLimit;
+    return ImageRefusal::corruptData;
+}
+
 // Copies exactly what libpng asks for; a file cut short is a libpng error.
 void PngReader::readBytes(png_structp png, png_bytep destination, size_t length) {
     InputRecord* input = static_cast<InputRecord*>(png_get_io_ptr(png));
-    if (input->bytesLeft < length) png_error(png, "Read error");
+    if (input->bytesLeft < length) {
+        input->exhausted = true;
+        png_error(png, "Read error");
+    }
     if (length == 0) return;
     std::memcpy(destination, input->next, length);
     input->next += length;
@@ -85,8 +94,11 @@ void PngReader::readBytes(png_structp png, png_bytep destination, size_t length)
 }
 
 png_voidp PngReader::allocate(png_structp png, png_alloc_size_t size) {
-    const size_t* limit = static_cast<const size_t*>(png_get_mem_ptr(png));
-    if (size > *limit) return nullptr; // libpng reports the shortage itself
+    AllocationLimit* limit = static_cast<AllocationLimit*>(png_get_mem_ptr(png));
+    if (size > limit->bytes) {
+        limit->refused = true;
+        return nullptr; // libpng reports the shortage itself
+    }
     return std::malloc(size);
 }
 

@@ -8,6 +8,8 @@
 
 #include <png.h>
 
+#include "loaders/ImageRefusal.h"
+
 class PngReader {
 public:
     // The bytes are read in place and must outlive the reader.
@@ -30,6 +32,10 @@ public:
     bool readRow(uint8_t* row);
     bool readEnd();
 
+    // Why the last step that returned false failed: the file ran out, libpng was refused a block
+    // beyond the limits, or the data is damaged.
+    ImageRefusal refusal() const;
+
     png_structp pngStruct() const { return png; }
     png_infop pngInfo() const { return info; }
 
@@ -37,6 +43,11 @@ private:
     struct InputRecord {
         const uint8_t* next;
         size_t bytesLeft;
+        bool exhausted;
+    };
+    struct AllocationLimit {
+        size_t bytes;
+        bool refused;
     };
 
     static void readBytes(png_structp png, png_bytep destination, size_t length);
@@ -47,7 +58,7 @@ private:
     // warning), so every block it asks for is held to what the file can justify.
     InputRecord input;
     size_t chunkLimit;
-    size_t allocationLimit;
+    AllocationLimit allocationLimit;
     png_structp png = nullptr;
     png_infop info = nullptr;
     png_infop endInfo = nullptr;

@@ -8,6 +8,7 @@
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
 #include "loaders/HugePageAdvice.h"
+#include "loaders/ImageMaker.h"
 #include "loaders/PixelPacking.h"
 #include "loaders/TgaPixels.h"
 #include "texture/Texture.h"
@@ -54,13 +55,35 @@ TgaHeader readHeader(const uint8_t* bytes) {
 
 bool isColourMapEntrySize(int bits) { return bits == 15 || bits == 16 || bits == 24 || bits == 32; }
 
-// Colour-mapped with 8-bit indices, true colour of 15 to 32 bits, or 8-bit grey.
-bool isAcceptedCombination(const TgaHeader& header) {
-    switch (header.baseType()) {
-    case kColourMapped: return header.pixelDepth == 8 && isColourMapEntrySize(header.entrySize);
-    case kTrueColour: return isColourMapEntrySize(header.pixelDepth);
-    case kGreyscale: return header.pixelDepth == 8;
+bool isImageType(int type) {
+    switch (type) {
+    case 0: case 1: case 2: case 3: case 9: case 10: case 11: // no image, and the six image kinds
+    case 32: case 33:                                         // Huffman-coded colour maps
+        return true;
     default: return false;
+    }
+}
+
+bool isPixelDepth(int bits) { return bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32; }
+
+// Colour-mapped with 8-bit indices, true colour of 15 to 32 bits, or 8-bit grey. Types the
+// format defines but that hold no decodable image, or combinations of defined values that the
+// loader does not read, are unsupported variants; values the format does not define are invalid.
+ImageRefusal combinationRefusal(const TgaHeader& header) {
+    if (!isImageType(header.imageType)) return ImageRefusal::notThisFormat;
+    if (!isPixelDepth(header.pixelDepth)) return ImageRefusal::invalidHeader;
+    switch (header.imageType) {
+    case 0: case 32: case 33: return ImageRefusal::unsupportedVariant;
+    default: break;
+    }
+    switch (header.baseType()) {
+    case kColourMapped:
+        if (!isColourMapEntrySize(header.entrySize)) return ImageRefusal::invalidHeader;
+        return header.pixelDepth == 8 ? ImageRefusal::none : ImageRefusal::unsupportedVariant;
+    case kTrueColour:
+        return isColourMapEntrySize(header.pixelDepth) ? ImageRefusal::none : ImageRefusal::unsupportedVariant;
+    default: // greyscale
+        return header.pixelDepth == 8 ? ImageRefusal::none : ImageRefusal::unsupportedVariant;
     }
 }
 
@@ -105,14 +128,18 @@ uint64_t minimumPixelBytes(const TgaHeader& header, int bytesPerPixel) {
 
 TgaLoader::~TgaLoader() = default;
 
-Texture* TgaLoader::load(FileData* data) {
-    if (data == nullptr) return nullptr;
+Texture* TgaLoader::load(FileData* data) { return decode(data).image.release(); }
+
+DecodeResult TgaLoader::decode(FileData* data) {
+    if (data == nullptr || data->getLength() < 1) return DecodeResult::refused(ImageRefusal::noData);
     const int32_t length = data->getLength();
     const uint8_t* bytes = data->getPtr(0);
-    if (bytes == nullptr || length < kHeaderSize) return nullptr;
+    if (bytes == nullptr) return DecodeResult::refused(ImageRefusal::noData);
+    if (length < kHeaderSize) return DecodeResult::refused(ImageRefusal::truncatedHeader);
 
     const TgaHeader header = readHeader(bytes);
-    if (!isAcceptedCombination(header)) return nullptr;
+    const ImageRefusal combination = combinationRefusal(header);
+    if (combination != ImageRefusal::none) return DecodeResult::refused(combination);
     const bool colourMapped = header.baseType() == kColourMapped;
 
     TgaPixelFormat format;
@@ -120,7 +147,8 @@ Texture* TgaLoader::load(FileData* data) {
     format.components = header.pixelDepth == 32 || (colourMapped && header.entrySize == 32) ? 4 : 3;
     format.topOrigin = (header.descriptor & kTopOriginBit) != 0;
     size_t imageBytes = 0;
-    if (!imageByteCount(header.width, header.height, format.components, 1, imageBytes)) return nullptr;
+    const ImageRefusal sizeRefusal = imageSizeRefusal(header.width, header.height, format.components, imageBytes);
+    if (sizeRefusal != ImageRefusal::none) return DecodeResult::refused(sizeRefusal);
 
     // The id, then the colour map: always read for colour-mapped images, stepped over for the
     // others when the header says one is stored.
@@ -129,19 +157,21 @@ Texture* TgaLoader::load(FileData* data) {
     if (colourMapped || header.colourMapType == kColourMapPresent)
         mapBytes = uint64_t(header.mapLength) * bytesPerEntry(header.entrySize);
     const uint64_t pixelStart = mapStart + mapBytes;
-    if (pixelStart > uint64_t(length)) return nullptr;
+    if (pixelStart > uint64_t(length)) return DecodeResult::refused(ImageRefusal::truncatedHeader);
     const size_t available = size_t(length - pixelStart);
-    if (minimumPixelBytes(header, format.bytesPerPixel) > available) return nullptr;
+    if (minimumPixelBytes(header, format.bytesPerPixel) > available)
+        return DecodeResult::refused(ImageRefusal::dataTooShort);
 
     if (colourMapped) format.table = readColourMap(bytes + mapStart, header);
     else if (header.baseType() == kGreyscale) format.table = greyRamp();
 
     std::unique_ptr<Texture> image(new (std::nothrow) Texture(header.width, header.height,
                                                               format.components, 1));
-    if (!image || image->getData() == nullptr) return nullptr;
+    if (!image || image->getData() == nullptr) return DecodeResult::refused(ImageRefusal::outOfMemory);
     adviseHugePages(image->getData(), imageBytes);
     const uint8_t* pixels = bytes + pixelStart;
     if (!header.runLength()) decodeTgaRaw(pixels, format, *image);
-    else if (!decodeTgaRle(pixels, available, format, *image)) return nullptr;
-    return image.release();
+    else if (!decodeTgaRle(pixels, available, format, *image))
+        return DecodeResult::refused(ImageRefusal::truncatedData);
+    return DecodeResult::decoded(std::move(image));
 }

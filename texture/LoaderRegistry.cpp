@@ -43,3 +43,12 @@ void registerDefaultLoaders() {
     registerDefault("tga", std::make_unique<TgaLoader>());
     defaultLoadersRegistered = true;
 }
+
+DecodeResult decodeImage(const char* extension, FileData* data) {
+    registerDefaultLoaders();
+    if (extension == nullptr) return DecodeResult::refused(ImageRefusal::noLoader);
+    const auto entry = loaderTable.find(lowerCaseKey(extension));
+    if (entry == loaderTable.end() || entry->second == nullptr)
+        return DecodeResult::refused(ImageRefusal::noLoader);
+    return decodeWith(*entry->second, data);
+}

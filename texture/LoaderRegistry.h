@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "loaders/ImageDecoding.h"
 #include "texture/TextureLoader.h"
 
 // Extension (lower case, without the dot) -> loader. Entries are only ever added; the table
@@ -21,3 +22,8 @@ std::string lowerCaseKey(const std::string& extension);
 bool registerLoader(const char* extension, TextureLoader* loader);
 // Registers the BMP, DDS, JPEG (jpg and jpeg), PNG and TGA loaders, once.
 void registerDefaultLoaders();
+
+// The registered loader of the extension (lower-cased as registerLoader does, without the dot),
+// asked through decodeWith after the default loaders are registered, as loadTextureImage does;
+// noLoader when none is registered. Prints nothing of its own.
+DecodeResult decodeImage(const char* extension, FileData* data);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/FileData.h"
+#include "loaders/ImageDecoding.h"
 #include "texture/Texture.h"
 #include "texture/TextureLoader.h"
 
@@ -44,6 +45,21 @@ inline std::unique_ptr<Texture> load(TextureLoader& loader, const Bytes& bytes, 
 }
 inline std::unique_ptr<Texture> load(TextureLoader& loader, const Bytes& bytes) {
     return load(loader, bytes, bytes.size());
+}
+
+// What the loader's decode says of the first length bytes (any of the kit's loaders).
+template <class Loader>
+DecodeResult decode(Loader& loader, const Bytes& bytes, size_t length) {
+    std::unique_ptr<FileData> file = fileOf(bytes, length);
+    return loader.decode(file.get());
+}
+template <class Loader>
+DecodeResult decode(Loader& loader, const Bytes& bytes) {
+    return decode(loader, bytes, bytes.size());
+}
+template <class Loader>
+ImageRefusal refusalOf(Loader& loader, const Bytes& bytes) {
+    return decode(loader, bytes).refusal;
 }
 
 // The components of pixel (x, row) of an uncompressed image.
