@@ -101,6 +101,8 @@ FileData* ZipFileSystem::getFile(const std::string& name) {
 }
 
 FileData* ZipFileSystem::readEntry(const ZipCentralHeader& header) {
+    // Encrypted data cannot be read without its key, and some of it even inflates to garbage.
+    if ((header.flags & kZipFlagEncrypted) != 0) return nullptr;
     ArchiveFile archive(fileName);
     if (!archive.isOpen()) return nullptr;
     return readZipMember(archive, header);

@@ -19,6 +19,9 @@ constexpr size_t kZipMaxCommentLength = 65535;
 constexpr uint16_t kZipMethodStored = 0;
 constexpr uint16_t kZipMethodDeflated = 8;
 
+// General purpose flag bit 0: the member data is encrypted.
+constexpr uint16_t kZipFlagEncrypted = 0x0001;
+
 // End of central directory record; a comment of commentLength bytes follows it.
 struct ZipEndRecord {
     uint32_t signature = 0;

@@ -48,6 +48,7 @@ struct Member {
     bool separateLocalExtra = false;
     std::string localExtra;         // the local header's own extra field, when separate
     std::string comment;            // file comment in the central record
+    uint16_t flags = 0;             // general purpose flags, in both headers
     // Overrides for damaged archives; the defaults give a sound member.
     bool overrideCrc = false;
     uint32_t crc = 0;
@@ -85,7 +86,7 @@ inline std::string build(const Layout& layout) {
 
         put32(out, member.localSignature);
         put16(out, 20);
-        put16(out, member.zeroLocalSizes ? 0x0008 : 0);
+        put16(out, member.flags | (member.zeroLocalSizes ? 0x0008 : 0));
         put16(out, member.method);
         put16(out, 0);
         put16(out, 0x21);
@@ -108,7 +109,7 @@ inline std::string build(const Layout& layout) {
         put32(directory, member.centralSignature);
         put16(directory, 0x031E);
         put16(directory, 20);
-        put16(directory, member.zeroLocalSizes ? 0x0008 : 0);
+        put16(directory, member.flags | (member.zeroLocalSizes ? 0x0008 : 0));
         put16(directory, member.method);
         put16(directory, 0);
         put16(directory, 0x21);
