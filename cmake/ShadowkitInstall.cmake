@@ -11,7 +11,8 @@ install(TARGETS ${shadowkit_libraries} EXPORT shadowkitTargets
 foreach(folder base math mesh glext files texture loaders demo)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shadowkit/${folder}
-    FILES_MATCHING PATTERN "*.h")
+    FILES_MATCHING PATTERN "*.h"
+    PATTERN "*Testing.h" EXCLUDE)
 endforeach()
 
 foreach(program shadow-demo texdump glreport)

@@ -1,4 +1,5 @@
 #include "files/FileSources.h"
+#include "files/FileSourcesTesting.h"
 
 #include <string>
 
@@ -8,7 +9,19 @@
 #include "files/Folder.h"
 #include "texture/LoaderRegistry.h"
 
-std::list<std::unique_ptr<FileSystem>> fileSources;
+namespace {
+
+using SourceList = std::list<std::unique_ptr<FileSystem>>;
+
+// Made on first use, so that a static initialiser of any translation unit may register.
+SourceList& sources() {
+    static SourceList instance;
+    return instance;
+}
+
+} // namespace
+
+std::list<std::unique_ptr<FileSystem>>& fileSources = sources();
 
 FileData* findFile(const char* path) {
     registerDefaultLoaders();
@@ -16,7 +29,7 @@ FileData* findFile(const char* path) {
     // On disk the file is read even when it then fails to read: the sources are not asked.
     if (fileExists(path)) return new FileData(path);
     const std::string name(path);
-    for (const std::unique_ptr<FileSystem>& source : fileSources) {
+    for (const std::unique_ptr<FileSystem>& source : sources()) {
         if (FileData* found = source->getFile(name)) return found;
     }
     return nullptr;
@@ -25,7 +38,7 @@ FileData* findFile(const char* path) {
 bool addFileSystem(FileSystem* source) {
     std::unique_ptr<FileSystem> owned(source);
     if (!owned || !owned->isOk()) return false;
-    fileSources.push_back(std::move(owned));
+    sources().push_back(std::move(owned));
     return true;
 }
 
@@ -39,3 +52,5 @@ bool fileExists(const char* path) {
     struct stat info;
     return ::stat(forwardSlashes(path).c_str(), &info) == 0;
 }
+
+void resetFileSourcesForTesting() { sources().clear(); }

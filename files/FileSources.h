@@ -8,7 +8,10 @@
 #include "files/FileSystem.h"
 
 // Every registered source, in order of registration; each reported isOk() when it was added.
-extern std::list<std::unique_ptr<FileSystem>> fileSources;
+// The list is made on first use, so addFileSystem and addFolderSource may be called from a
+// static initialiser of any translation unit; this name refers to it once the library's own
+// static initialisation has run.
+extern std::list<std::unique_ptr<FileSystem>>& fileSources;
 
 // The file at path on disk when it exists there (an empty FileData when it cannot be read),
 // otherwise the first source's file of that name; null when none has it. The caller owns it.

@@ -5,6 +5,7 @@
 
 #include "glext/EntryPointTable.h"
 #include "glext/GlExtensions.h"
+#include "glext/GlExtensionsTesting.h"
 #include "glext/WindowSystem.h"
 
 bool entryPointsLoaded = false;
@@ -68,6 +69,14 @@ void lookUpRow(const EntryPointGroup& row) {
     }
 }
 
+void clearAll(const EntryPointGroup* (*table)(std::size_t*)) {
+    std::size_t count = 0;
+    const EntryPointGroup* groups = table(&count);
+    for (std::size_t group = 0; group < count; ++group) {
+        for (std::size_t i = 0; i < groups[group].count; ++i) groups[group].entries[i].store(nullptr);
+    }
+}
+
 // Serves wglGetExtensionsStringARB from the window system's own string.
 const char* queryWindowSystemExtensions(HDC device) { return windowSystemExtensions(device); }
 
@@ -110,4 +119,12 @@ void loadGlEntryPoints() {
         initWglExtensions();
     }
     entryPointsLoaded = true;
+}
+
+void resetEntryPointsForTesting() {
+    glext::clearAll(glext::glEntryPointGroups);
+    glext::clearAll(glext::wglEntryPointRows);
+    glext::clearAll(glext::glxEntryPointRows);
+    wglGetExtensionsStringARB = nullptr;
+    entryPointsLoaded = false;
 }

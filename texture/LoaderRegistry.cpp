@@ -1,7 +1,9 @@
 #include "texture/LoaderRegistry.h"
+#include "texture/LoaderRegistryTesting.h"
 
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "base/AsciiCase.h"
 #include "loaders/BmpLoader.h"
@@ -10,11 +12,18 @@
 #include "loaders/PngLoader.h"
 #include "loaders/TgaLoader.h"
 
-// Never destroyed, so the loaders stay reachable until the process ends: they are never deleted.
-std::map<std::string, TextureLoader*>& loaderTable = *new std::map<std::string, TextureLoader*>;
-
 namespace {
 
+using LoaderTable = std::map<std::string, TextureLoader*>;
+
+// Made on first use, so that a static initialiser of any translation unit may register; never
+// destroyed, so the loaders stay reachable until the process ends: they are never deleted.
+LoaderTable& table() {
+    static LoaderTable& instance = *new LoaderTable;
+    return instance;
+}
+
+// Constant-initialised, so it holds its value before any static initialiser runs.
 bool defaultLoadersRegistered = false;
 
 // A default loader is only kept when its extension was still free.
@@ -24,13 +33,15 @@ void registerDefault(const char* extension, std::unique_ptr<TextureLoader> loade
 
 } // namespace
 
+std::map<std::string, TextureLoader*>& loaderTable = table();
+
 std::string lowerCaseKey(const std::string& extension) {
     return lowerAscii(extension);
 }
 
 bool registerLoader(const char* extension, TextureLoader* loader) {
     if (extension == nullptr || std::strlen(extension) >= kMaxExtensionLength) return false;
-    return loaderTable.emplace(lowerCaseKey(extension), loader).second;
+    return table().emplace(lowerCaseKey(extension), loader).second;
 }
 
 void registerDefaultLoaders() {
@@ -44,11 +55,23 @@ void registerDefaultLoaders() {
     defaultLoadersRegistered = true;
 }
 
+TextureLoader* findLoader(const char* extension) {
+    if (extension == nullptr) return nullptr;
+    const auto entry = table().find(lowerCaseKey(extension));
+    return entry != table().end() ? entry->second : nullptr;
+}
+
+void resetLoaderTableForTesting() {
+    std::set<TextureLoader*> owned;
+    for (const auto& entry : table()) owned.insert(entry.second);
+    table().clear();
+    for (TextureLoader* loader : owned) delete loader;
+    defaultLoadersRegistered = false;
+}
+
 DecodeResult decodeImage(const char* extension, FileData* data) {
     registerDefaultLoaders();
-    if (extension == nullptr) return DecodeResult::refused(ImageRefusal::noLoader);
-    const auto entry = loaderTable.find(lowerCaseKey(extension));
-    if (entry == loaderTable.end() || entry->second == nullptr)
-        return DecodeResult::refused(ImageRefusal::noLoader);
-    return decodeWith(*entry->second, data);
+    TextureLoader* loader = findLoader(extension);
+    if (loader == nullptr) return DecodeResult::refused(ImageRefusal::noLoader);
+    return decodeWith(*loader, data);
 }

@@ -8,7 +8,9 @@
 #include "texture/TextureLoader.h"
 
 // Extension (lower case, without the dot) -> loader. Entries are only ever added; the table
-// holds its loaders until the process ends.
+// holds its loaders until the process ends. The table is made on first use, so registerLoader
+// may be called from a static initialiser of any translation unit; this name refers to it once
+// the library's own static initialisation has run (before main, use the functions below).
 extern std::map<std::string, TextureLoader*>& loaderTable;
 
 // Extensions of this many characters or more are refused.
@@ -22,6 +24,8 @@ std::string lowerCaseKey(const std::string& extension);
 bool registerLoader(const char* extension, TextureLoader* loader);
 // Registers the BMP, DDS, JPEG (jpg and jpeg), PNG and TGA loaders, once.
 void registerDefaultLoaders();
+// The loader stored under the lower-cased extension, or null.
+TextureLoader* findLoader(const char* extension);
 
 // The registered loader of the extension (lower-cased as registerLoader does, without the dot),
 // asked through decodeWith after the default loaders are registered, as loadTextureImage does;

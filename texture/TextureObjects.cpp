@@ -74,8 +74,7 @@ Texture* loadTextureImage(const char* path) {
         return nullptr;
     }
     Texture* image = nullptr;
-    auto entry = loaderTable.find(lowerCaseKey(dot + 1));
-    if (entry != loaderTable.end() && entry->second != nullptr) image = entry->second->load(file.get());
+    if (TextureLoader* loader = findLoader(dot + 1)) image = loader->load(file.get());
     if (image == nullptr) std::fprintf(stderr, "No loader for %s !!!\n", path);
     return image;
 }

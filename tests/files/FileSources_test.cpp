@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "files/Folder.h"
+#include "support/FreshRegistries.h"
 #include "support/TestPaths.h"
 #include "texture/LoaderRegistry.h"
 
@@ -46,20 +47,22 @@ std::string contentsOf(FileData* data) {
                        static_cast<size_t>(data->getLength()));
 }
 
-TEST(FileSources, MissingPathWithoutSourcesIsNull) {
+class FileSources : public testsupport::FreshRegistries {};
+
+TEST_F(FileSources, MissingPathWithoutSourcesIsNull) {
     testsupport::TempDir dir;
     EXPECT_EQ(findFile(dir.file("nothing.bmp").c_str()), nullptr);
     EXPECT_EQ(findFile(nullptr), nullptr);
 }
 
-TEST(FileSources, FindFileRegistersTheDefaultLoaders) {
+TEST_F(FileSources, FindFileRegistersTheDefaultLoaders) {
     EXPECT_TRUE(loaderTable.empty());
     std::unique_ptr<FileData> none(findFile("/nonexistent/shadowkit/x.bmp"));
     EXPECT_EQ(loaderTable.count("bmp"), 1u);
     EXPECT_EQ(loaderTable.count("tga"), 1u);
 }
 
-TEST(FileSources, DiskWinsOverSources) {
+TEST_F(FileSources, DiskWinsOverSources) {
     testsupport::TempDir dir;
     ASSERT_TRUE(testsupport::writeFile(dir.file("a.txt"), std::string("disk")));
     auto* source = new AnyNameSource("source", true);
@@ -70,7 +73,7 @@ TEST(FileSources, DiskWinsOverSources) {
     EXPECT_TRUE(source->asked.empty());
 }
 
-TEST(FileSources, DiskPathWithBackslashesIsFound) {
+TEST_F(FileSources, DiskPathWithBackslashesIsFound) {
     testsupport::TempDir dir;
     ASSERT_TRUE(testsupport::writeFile(dir.file("b.txt"), std::string("b")));
     std::string backslashed = dir.path() + "\\b.txt";
@@ -80,7 +83,7 @@ TEST(FileSources, DiskPathWithBackslashesIsFound) {
     EXPECT_EQ(contentsOf(found.get()), "b");
 }
 
-TEST(FileSources, DirectoryOnDiskGivesEmptyDataNotNull) {
+TEST_F(FileSources, DirectoryOnDiskGivesEmptyDataNotNull) {
     testsupport::TempDir dir;
     ASSERT_TRUE(addFileSystem(new AnyNameSource("source", true)));
     std::unique_ptr<FileData> found(findFile(dir.path().c_str()));
@@ -88,7 +91,7 @@ TEST(FileSources, DirectoryOnDiskGivesEmptyDataNotNull) {
     EXPECT_EQ(found->getLength(), 0);
 }
 
-TEST(FileSources, SourceGetsThePathUnchanged) {
+TEST_F(FileSources, SourceGetsThePathUnchanged) {
     auto* source = new AnyNameSource("x", true);
     ASSERT_TRUE(addFileSystem(source));
     std::unique_ptr<FileData> found(findFile("Not\\On/Disk.BMP"));
@@ -97,7 +100,7 @@ TEST(FileSources, SourceGetsThePathUnchanged) {
     EXPECT_EQ(source->asked[0], "Not\\On/Disk.BMP");
 }
 
-TEST(FileSources, SecondFolderServesWhatTheFirstLacks) {
+TEST_F(FileSources, SecondFolderServesWhatTheFirstLacks) {
     testsupport::TempDir first, second;
     ASSERT_TRUE(testsupport::writeFile(second.file("only.txt"), std::string("second")));
     ASSERT_TRUE(addFolderSource(first.path().c_str()));
@@ -107,7 +110,7 @@ TEST(FileSources, SecondFolderServesWhatTheFirstLacks) {
     EXPECT_EQ(contentsOf(found.get()), "second");
 }
 
-TEST(FileSources, FirstAddedSourceWins) {
+TEST_F(FileSources, FirstAddedSourceWins) {
     testsupport::TempDir first, second;
     ASSERT_TRUE(testsupport::writeFile(first.file("same.txt"), std::string("first")));
     ASSERT_TRUE(testsupport::writeFile(second.file("same.txt"), std::string("second")));
@@ -123,7 +126,7 @@ TEST(FileSources, FirstAddedSourceWins) {
     EXPECT_EQ(contentsOf(other.get()), "later");
 }
 
-TEST(FileSources, SourceThatDidNotOpenIsDestroyedAndNotListed) {
+TEST_F(FileSources, SourceThatDidNotOpenIsDestroyedAndNotListed) {
     bool destroyed = false;
     EXPECT_FALSE(addFileSystem(new AnyNameSource("", false, &destroyed)));
     EXPECT_TRUE(destroyed);
@@ -132,7 +135,7 @@ TEST(FileSources, SourceThatDidNotOpenIsDestroyedAndNotListed) {
     EXPECT_TRUE(fileSources.empty());
 }
 
-TEST(FileSources, FolderThatDoesNotExistRegistersAndFindsNothing) {
+TEST_F(FileSources, FolderThatDoesNotExistRegistersAndFindsNothing) {
     testsupport::TempDir dir;
     ASSERT_TRUE(addFolderSource(dir.file("absent").c_str()));
     EXPECT_EQ(fileSources.size(), 1u);
@@ -140,7 +143,7 @@ TEST(FileSources, FolderThatDoesNotExistRegistersAndFindsNothing) {
     EXPECT_FALSE(addFolderSource(nullptr));
 }
 
-TEST(FileSources, FileExistsForFilesAndDirectories) {
+TEST_F(FileSources, FileExistsForFilesAndDirectories) {
     testsupport::TempDir dir;
     ASSERT_TRUE(testsupport::writeFile(dir.file("f"), std::string()));
     EXPECT_TRUE(fileExists(dir.file("f").c_str()));

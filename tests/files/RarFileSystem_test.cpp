@@ -7,6 +7,7 @@
 
 #include "files/FileData.h"
 #include "files/FileSources.h"
+#include "support/FreshRegistries.h"
 #include "support/TestPaths.h"
 #include "RarFixture.h"
 
@@ -60,7 +61,9 @@ TEST(RarFileSystem, ListedButBrokenMembersGiveNull) {
     EXPECT_NE(std::unique_ptr<FileData>(rar.getFile("good")), nullptr);
 }
 
-TEST(RarSource, RegistersOnlyListableArchives) {
+class RarSource : public testsupport::FreshRegistries {};
+
+TEST_F(RarSource, RegistersOnlyListableArchives) {
     testsupport::TempDir dir;
     ASSERT_TRUE(testsupport::writeFile(dir.file("good.rar"), archive({file("Textures/Oak.bmp", "oak")})));
     ASSERT_TRUE(testsupport::writeFile(dir.file("none.rar"), archive({})));

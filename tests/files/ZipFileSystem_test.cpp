@@ -12,6 +12,7 @@
 #include "base/ByteReader.h"
 #include "files/FileData.h"
 #include "files/FileSources.h"
+#include "support/FreshRegistries.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -428,7 +429,9 @@ TEST(ZipFileSystem, ArchivePathMayUseBackslashes) {
     EXPECT_NE(std::unique_ptr<FileData>(zip.source->getFile("A")), nullptr);
 }
 
-TEST(ZipSource, RegisteredArchiveServesFindFile) {
+class ZipSource : public testsupport::FreshRegistries {};
+
+TEST_F(ZipSource, RegisteredArchiveServesFindFile) {
     testsupport::TempDir dir;
     ASSERT_TRUE(testsupport::writeFile(dir.file("pack.zip"), zipOf({deflated("Textures/Oak.bmp", "oak bytes")})));
     testing::internal::CaptureStdout();
@@ -441,7 +444,7 @@ TEST(ZipSource, RegisteredArchiveServesFindFile) {
     EXPECT_EQ(findFile("textures/pine.bmp"), nullptr);
 }
 
-TEST(ZipSource, UnusableArchivesAreNotRegistered) {
+TEST_F(ZipSource, UnusableArchivesAreNotRegistered) {
     testsupport::TempDir dir;
     Member foreign = stored("a", "a");
     foreign.centralSignature = 0;

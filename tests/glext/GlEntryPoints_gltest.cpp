@@ -9,6 +9,7 @@
 
 #include "glext/EntryPointTable.h"
 #include "glext/GlExtensions.h"
+#include "glext/GlExtensionsTesting.h"
 #include "glext/ExtensionTokens.h"
 // After gtest: Xlib's macros (None, Bool) collide with gtest's names.
 #include <GL/glx.h>
@@ -172,7 +173,7 @@ TEST(GlEntryPoints, SecondLoadLooksNothingUp) {
 // The first load without a current context leaves the pointers null for the whole run,
 // while the string queries still see the context once it is current again.
 TEST(GlEntryPoints, LoadWithoutCurrentContextKeepsPointersNull) {
-    if (entryPointsLoaded) GTEST_SKIP() << "needs a process of its own (ctest runs it so)";
+    resetEntryPointsForTesting();
     Display* display = glXGetCurrentDisplay();
     GLXDrawable drawable = glXGetCurrentDrawable();
     GLXContext context = glXGetCurrentContext();
@@ -188,6 +189,9 @@ TEST(GlEntryPoints, LoadWithoutCurrentContextKeepsPointersNull) {
     EXPECT_EQ(wglGetExtensionsStringARB, nullptr);
     EXPECT_TRUE(extensionSupported("GL_ARB_multitexture"));
     EXPECT_STREQ(getWglExtensions(), "");
+
+    resetEntryPointsForTesting(); // the tests after this one find the pointers loaded
+    loadGlEntryPoints();
 }
 
 } // namespace

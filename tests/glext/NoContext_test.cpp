@@ -7,6 +7,7 @@
 
 #include "glext/EntryPointTable.h"
 #include "glext/GlExtensions.h"
+#include "glext/GlExtensionsTesting.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ std::size_t loadedIn(const glext::EntryPointGroup* (*table)(std::size_t*)) {
 }
 
 TEST(NoContext, LoadingLeavesEveryPointerNullAndSetsTheFlag) {
+    resetEntryPointsForTesting();
     EXPECT_FALSE(entryPointsLoaded);
     loadGlEntryPoints();
     EXPECT_TRUE(entryPointsLoaded);

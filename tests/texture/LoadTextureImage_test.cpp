@@ -9,6 +9,7 @@
 
 #include "TinyImages.h"
 #include "files/FileSources.h"
+#include "support/FreshRegistries.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -19,9 +20,12 @@ using testing::internal::GetCapturedStderr;
 std::string quotedCannotLoad(const std::string& path) { return "Cannot load \"" + path + "\"\n"; }
 std::string noLoader(const std::string& path) { return "No loader for " + path + " !!!\n"; }
 
-class LoadTextureImage : public ::testing::Test {
+class LoadTextureImage : public testsupport::FreshRegistries {
 protected:
-    void SetUp() override { tiny::registerTinyLoader("tiny"); }
+    void SetUp() override {
+        FreshRegistries::SetUp();
+        tiny::registerTinyLoader("tiny");
+    }
 
     // Loads the path with stderr captured; the image is kept in `image`.
     std::string load(const std::string& path) {

@@ -10,15 +10,18 @@
 #include "loaders/JpegLoader.h"
 #include "loaders/PngLoader.h"
 #include "loaders/TgaLoader.h"
+#include "support/FreshRegistries.h"
 
 namespace {
+
+class LoaderRegistry : public testsupport::FreshRegistries {};
 
 class NullLoader : public TextureLoader {
 public:
     Texture* load(FileData*) override { return nullptr; }
 };
 
-TEST(LoaderRegistry, KeysAreLowerCasedAndFirstRegistrationWins) {
+TEST_F(LoaderRegistry, KeysAreLowerCasedAndFirstRegistrationWins) {
     auto* png = new NullLoader;
     ASSERT_TRUE(registerLoader("png", png));
     std::unique_ptr<NullLoader> refused(new NullLoader);
@@ -32,12 +35,12 @@ TEST(LoaderRegistry, KeysAreLowerCasedAndFirstRegistrationWins) {
     EXPECT_EQ(loaderTable.count("TeX.Z"), 0u);
 }
 
-TEST(LoaderRegistry, OnlyAsciiLettersAreLowerCased) {
+TEST_F(LoaderRegistry, OnlyAsciiLettersAreLowerCased) {
     EXPECT_EQ(lowerCaseKey("AZaz09@[`{"), "azaz09@[`{");
     EXPECT_EQ(lowerCaseKey("\xC4X"), "\xC4x");
 }
 
-TEST(LoaderRegistry, ExtensionLengthLimit) {
+TEST_F(LoaderRegistry, ExtensionLengthLimit) {
     auto* loader = new NullLoader;
     EXPECT_TRUE(registerLoader(std::string(127, 'e').c_str(), loader));
     std::unique_ptr<NullLoader> tooLong(new NullLoader);
@@ -47,7 +50,7 @@ TEST(LoaderRegistry, ExtensionLengthLimit) {
     EXPECT_EQ(loaderTable.size(), 1u);
 }
 
-TEST(LoaderRegistry, OneLoaderUnderSeveralExtensionsAndNullAccepted) {
+TEST_F(LoaderRegistry, OneLoaderUnderSeveralExtensionsAndNullAccepted) {
     auto* shared = new NullLoader;
     EXPECT_TRUE(registerLoader("a", shared));
     EXPECT_TRUE(registerLoader("b", shared));
@@ -56,7 +59,7 @@ TEST(LoaderRegistry, OneLoaderUnderSeveralExtensionsAndNullAccepted) {
     EXPECT_EQ(loaderTable.at("nothing"), nullptr);
 }
 
-TEST(LoaderRegistry, DefaultLoaders) {
+TEST_F(LoaderRegistry, DefaultLoaders) {
     registerDefaultLoaders();
     ASSERT_EQ(loaderTable.size(), 6u);
     EXPECT_NE(dynamic_cast<BmpLoader*>(loaderTable.at("bmp")), nullptr);
@@ -68,7 +71,7 @@ TEST(LoaderRegistry, DefaultLoaders) {
     EXPECT_NE(loaderTable.at("jpg"), loaderTable.at("jpeg"));
 }
 
-TEST(LoaderRegistry, SecondDefaultRegistrationChangesNothing) {
+TEST_F(LoaderRegistry, SecondDefaultRegistrationChangesNothing) {
     registerDefaultLoaders();
     const std::map<std::string, TextureLoader*> before = loaderTable;
     registerDefaultLoaders();
@@ -76,7 +79,7 @@ TEST(LoaderRegistry, SecondDefaultRegistrationChangesNothing) {
 }
 
 // The refused default TgaLoader is destroyed, not leaked (the sanitizer build checks that).
-TEST(LoaderRegistry, ApplicationLoaderRegisteredFirstIsKept) {
+TEST_F(LoaderRegistry, ApplicationLoaderRegisteredFirstIsKept) {
     auto* own = new NullLoader;
     ASSERT_TRUE(registerLoader("TGA", own));
     registerDefaultLoaders();
@@ -84,7 +87,7 @@ TEST(LoaderRegistry, ApplicationLoaderRegisteredFirstIsKept) {
     EXPECT_EQ(loaderTable.size(), 6u);
 }
 
-TEST(LoaderRegistry, ApplicationLoaderAfterDefaultsIsRefused) {
+TEST_F(LoaderRegistry, ApplicationLoaderAfterDefaultsIsRefused) {
     registerDefaultLoaders();
     std::unique_ptr<NullLoader> late(new NullLoader);
     EXPECT_FALSE(registerLoader("Bmp", late.get()));

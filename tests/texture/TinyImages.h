@@ -47,10 +47,11 @@ public:
     }
 };
 
-// Registers the tiny format under the extension (before the defaults, so it may take "bmp").
+// Registers the tiny format under the extension (before the defaults, so it may take "bmp");
+// the table owns the loader it keeps.
 inline void registerTinyLoader(const char* extension) {
-    static TinyLoader loader;
-    registerLoader(extension, &loader);
+    auto* loader = new TinyLoader;
+    if (!registerLoader(extension, loader)) delete loader;
 }
 
 inline void put32(std::string& bytes, size_t offset, uint32_t value) {
