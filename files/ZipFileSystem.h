@@ -26,6 +26,9 @@ public:
     // could be opened.
     explicit ZipFileSystem(const std::string& archivePath);
     ~ZipFileSystem() override;
+    // The index points into the entry list: a copy would point into the original's.
+    ZipFileSystem(const ZipFileSystem&) = delete;
+    ZipFileSystem& operator=(const ZipFileSystem&) = delete;
 
     bool isOk() override { return failed == 0; }
     // The member whose name matches case-insensitively, with '\\' taken as '/'; null when the
