@@ -76,7 +76,6 @@ RarArchiveReader::RarArchiveReader(const char* archivePath) : file_(archivePath)
     if (archive_read_open_fd(reader.get(), file_.descriptor(), kReadBlockSize) != ARCHIVE_OK) return;
     reader_ = std::move(reader);
     solid_ = isSolidArchive(file_);
-    rar4_ = isRar4Archive(file_);
 }
 
 RarArchiveReader::~RarArchiveReader() = default;
@@ -98,8 +97,12 @@ const char* RarArchiveReader::memberName(archive_entry* entry) {
     return name ? name : archive_entry_pathname_utf8(entry);
 }
 
-bool RarArchiveReader::currentRar4Header(Rar4FileHeader& header) const {
-    return rar4_ && reader_ && findRar4FileHeader(file_, archive_read_header_position(reader_.get()), header);
+bool RarArchiveReader::currentHeader(RarMemberHeader& header) const {
+    if (!reader_) return false;
+    const bool rar5 = archive_format(reader_.get()) == ARCHIVE_FORMAT_RAR_V5;
+    // Nothing of the member's data is consumed yet: the filter stands where the data begins.
+    return findMemberHeader(file_, rar5, archive_read_header_position(reader_.get()),
+                            archive_filter_bytes(reader_.get(), 0), header);
 }
 
 void RarArchiveReader::passMember() {

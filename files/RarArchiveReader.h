@@ -7,7 +7,7 @@
 #include <locale.h>
 
 #include "files/ArchiveFile.h"
-#include "files/Rar4Headers.h"
+#include "files/RarMemberHeaders.h"
 
 struct archive;
 struct archive_entry;
@@ -41,8 +41,8 @@ public:
     archive_entry* nextMember();
     // The member's name in UTF-8, or null when it has none that converts.
     static const char* memberName(archive_entry* entry);
-    // The fixed header fields of the current member (RAR 1.5-4.x archives only).
-    bool currentRar4Header(Rar4FileHeader& header) const;
+    // The stored header of the current member, read after nextMember.
+    bool currentHeader(RarMemberHeader& header) const;
     // Moves past the current member. In a solid archive a member's data depends on the members
     // before it, so their data is decoded rather than skipped.
     void passMember();
@@ -60,5 +60,4 @@ private:
     ArchiveFile file_;
     std::unique_ptr<archive, ArchiveDeleter> reader_;
     bool solid_ = false;
-    bool rar4_ = false;
 };

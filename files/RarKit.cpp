@@ -28,7 +28,7 @@ uint32_t dosTime(time_t seconds) {
     return (date << 16) | time;
 }
 
-RarListItem* makeItem(archive_entry* entry, const Rar4FileHeader* rar4) {
+RarListItem* makeItem(archive_entry* entry, const RarMemberHeader* rar4) {
     std::unique_ptr<RarListItem, RarListDeleter> item(
         static_cast<RarListItem*>(std::calloc(1, sizeof(RarListItem))));
     if (!item) return nullptr;
@@ -82,14 +82,14 @@ unsigned char* extractMember(RarArchiveReader& reader, archive_entry* entry, uin
     if (!archive_entry_size_is_set(entry)) return nullptr;
     int64_t declared = archive_entry_size(entry);
     if (declared < 0 || declared > kMaxMemberBytes) return nullptr;
-    Rar4FileHeader header;
-    bool rar4 = reader.currentRar4Header(header);
+    // Without its stored header the member's CRC-32 cannot be checked: it is not served.
+    RarMemberHeader header;
+    if (!reader.currentHeader(header)) return nullptr;
     HeapBuffer<unsigned char> data(reader.readMemberData(declared));
     if (!data) return nullptr;
-    // libarchive leaves the CRC-32 of stored RAR 1.5-4.x members unchecked; a member split over
-    // volumes carries the CRC-32 of its last part only.
-    if (rar4 && (header.flags & (kRar4SplitBefore | kRar4SplitAfter)) == 0 &&
-        uint32_t(crc32(0, data.get(), uInt(declared))) != header.fileCrc)
+    // libarchive leaves the CRC-32 of stored members unchecked; a member split over volumes
+    // carries the CRC-32 of its last part only.
+    if (header.hasCrc && !header.split && uint32_t(crc32(0, data.get(), uInt(declared))) != header.fileCrc)
         return nullptr;
     size = static_cast<uint32_t>(declared);
     return data.release();
@@ -109,9 +109,9 @@ int listArchive(const char* archivePath, RarListItem** head) {
     // A damaged header ends the listing; the members before it stay listed and readable.
     while (archive_entry* entry = reader.nextMember()) {
         if (list.count() == INT32_MAX) break;
-        Rar4FileHeader header;
-        bool known = reader.currentRar4Header(header);
-        RarListItem* item = makeItem(entry, known ? &header : nullptr);
+        RarMemberHeader header;
+        bool rar4 = reader.currentHeader(header) && !header.rar5;
+        RarListItem* item = makeItem(entry, rar4 ? &header : nullptr);
         if (item == nullptr) return 0;
         list.append(item);
     }

@@ -12,62 +12,17 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include "support/TestPaths.h"
+#include "Rar5Fixture.h"
 
 namespace {
 
-// RAR5 variable-length integer: 7 bits per byte, low bits first, high bit = more follows.
-void putVint(std::string& out, uint64_t value) {
-    do {
-        uint8_t byte = value & 0x7F;
-        value >>= 7;
-        if (value != 0) byte |= 0x80;
-        out.push_back(char(byte));
-    } while (value != 0);
-}
-
-// A RAR5 header block: CRC32 of the size field and the header, the size, the header.
-std::string rar5Block(const std::string& header) {
-    std::string sized;
-    putVint(sized, header.size());
-    sized += header;
-    const uint32_t crc = uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(sized.data()), uInt(sized.size())));
-    std::string out;
-    for (int i = 0; i < 4; ++i) out.push_back(char((crc >> (8 * i)) & 0xFF));
-    return out + sized;
-}
-
 // One stored member whose name is not UTF-8.
 std::string rar5WithUnconvertibleName() {
-    std::string out("Rar!\x1A\x07\x01\x00", 8);
-    std::string main;
-    putVint(main, 1); // main archive header
-    putVint(main, 0); // header flags
-    putVint(main, 0); // archive flags
-    out += rar5Block(main);
-
-    const std::string data = "payload";
-    const std::string name("bad\xFF\xFEname.txt", 13);
-    std::string file;
-    putVint(file, 2);           // file header
-    putVint(file, 0x2);         // header flags: a data area follows
-    putVint(file, data.size()); // data size
-    putVint(file, 0);           // file flags: no time, no CRC
-    putVint(file, data.size()); // unpacked size
-    putVint(file, 0644);        // attributes
-    putVint(file, 0);           // compression: version 0, stored
-    putVint(file, 1);           // host OS: Unix
-    putVint(file, name.size());
-    file += name;
-    out += rar5Block(file) + data;
-
-    std::string end;
-    putVint(end, 5); // end of archive
-    putVint(end, 0);
-    putVint(end, 0);
-    return out + rar5Block(end);
+    rar5fixture::Member member = rar5fixture::file(std::string("bad\xFF\xFEname.txt", 13), "payload");
+    member.withCrc = false;
+    return rar5fixture::archive({member});
 }
 
 TEST(RarStaleErrno, StaleOutOfMemoryErrnoDoesNotEndTheProcess) {
