@@ -186,56 +186,64 @@ TEST(BmpLoader, ExtraBytesAfterTheRowsAreIgnored) {
 // One row per header variant that must be refused.
 struct Refusal {
     const char* name;
+    ImageRefusal reason;
     void (*change)(BmpFile&);
 };
 
 const Refusal kRefusals[] = {
-    {"signature BA", [](BmpFile& f) { f.signature = 0x4142; }},
-    {"signature byte-swapped", [](BmpFile& f) { f.signature = 0x424D; }},
-    {"OS/2 header of 12 bytes", [](BmpFile& f) { f.infoHeaderSize = 12; }},
-    {"v2 header of 52 bytes", [](BmpFile& f) { f.infoHeaderSize = 52; }},
-    {"v4 header of 108 bytes", [](BmpFile& f) { f.infoHeaderSize = 108; }},
-    {"v5 header of 124 bytes", [](BmpFile& f) { f.infoHeaderSize = 124; }},
-    {"no planes", [](BmpFile& f) { f.planes = 0; }},
-    {"two planes", [](BmpFile& f) { f.planes = 2; }},
-    {"0 bits", [](BmpFile& f) { f.bitsPerPixel = 0; }},
-    {"3 bits", [](BmpFile& f) { f.bitsPerPixel = 3; }},
-    {"16 bits", [](BmpFile& f) { f.bitsPerPixel = 16; }},
-    {"48 bits", [](BmpFile& f) { f.bitsPerPixel = 48; }},
-    {"64 bits", [](BmpFile& f) { f.bitsPerPixel = 64; }},
-    {"bit fields (compression 3)", [](BmpFile& f) { f.compression = 3; }},
-    {"embedded JPEG (compression 4)", [](BmpFile& f) { f.compression = 4; }},
-    {"embedded PNG (compression 5)", [](BmpFile& f) { f.compression = 5; }},
-    {"RLE8 with 4 bits", [](BmpFile& f) { f.compression = 1; f.bitsPerPixel = 4; }},
-    {"RLE8 with 24 bits", [](BmpFile& f) { f.compression = 1; }},
-    {"RLE4 with 8 bits", [](BmpFile& f) { f.compression = 2; f.bitsPerPixel = 8; }},
-    {"RLE4 with 32 bits", [](BmpFile& f) { f.compression = 2; f.bitsPerPixel = 32; }},
-    {"top-down RLE8", [](BmpFile& f) { f.compression = 1; f.bitsPerPixel = 8; f.height = -1; f.pixels = {0, 1}; }},
-    {"top-down RLE4", [](BmpFile& f) { f.compression = 2; f.bitsPerPixel = 4; f.height = -1; f.pixels = {0, 1}; }},
-    {"width 0", [](BmpFile& f) { f.width = 0; }},
-    {"negative width", [](BmpFile& f) { f.width = -1; }},
-    {"most negative width", [](BmpFile& f) { f.width = INT32_MIN; }},
-    {"height 0", [](BmpFile& f) { f.height = 0; }},
-    {"most negative height", [](BmpFile& f) { f.height = INT32_MIN; }},
-    {"width 65536", [](BmpFile& f) { f.width = 65536; }},
-    {"height 65536", [](BmpFile& f) { f.height = 65536; }},
-    {"top-down height -65536", [](BmpFile& f) { f.height = -65536; }},
-    {"image above 1 GiB", [](BmpFile& f) { f.width = 65535; f.height = 65535; }},
-    {"rows missing for the header's size", [](BmpFile& f) { f.width = 4096; f.height = 4096; }},
-    {"last row's padding missing", [](BmpFile& f) { f.pixels = {1, 2, 3}; }},
-    {"no pixel data", [](BmpFile& f) { f.pixels.clear(); }},
-    {"pixel offset at the end of the data", [](BmpFile& f) { f.pixelOffset = 58; }},
-    {"pixel offset beyond the data", [](BmpFile& f) { f.pixelOffset = 1000; }},
-    {"pixel offset near 4 GiB", [](BmpFile& f) { f.pixelOffset = 0xFFFFFFF0u; }},
-    {"RLE8 stream without any command", [](BmpFile& f) { f.compression = 1; f.bitsPerPixel = 8; f.pixels = {}; }},
+    {"signature BA", ImageRefusal::notThisFormat, [](BmpFile& f) { f.signature = 0x4142; }},
+    {"signature byte-swapped", ImageRefusal::notThisFormat, [](BmpFile& f) { f.signature = 0x424D; }},
+    {"OS/2 header of 12 bytes", ImageRefusal::unsupportedVariant, [](BmpFile& f) { f.infoHeaderSize = 12; }},
+    {"v2 header of 52 bytes", ImageRefusal::unsupportedVariant, [](BmpFile& f) { f.infoHeaderSize = 52; }},
+    {"v4 header of 108 bytes", ImageRefusal::unsupportedVariant, [](BmpFile& f) { f.infoHeaderSize = 108; }},
+    {"v5 header of 124 bytes", ImageRefusal::unsupportedVariant, [](BmpFile& f) { f.infoHeaderSize = 124; }},
+    {"no planes", ImageRefusal::invalidHeader, [](BmpFile& f) { f.planes = 0; }},
+    {"two planes", ImageRefusal::invalidHeader, [](BmpFile& f) { f.planes = 2; }},
+    {"0 bits", ImageRefusal::invalidHeader, [](BmpFile& f) { f.bitsPerPixel = 0; }},
+    {"3 bits", ImageRefusal::invalidHeader, [](BmpFile& f) { f.bitsPerPixel = 3; }},
+    {"16 bits", ImageRefusal::unsupportedVariant, [](BmpFile& f) { f.bitsPerPixel = 16; }},
+    {"48 bits", ImageRefusal::invalidHeader, [](BmpFile& f) { f.bitsPerPixel = 48; }},
+    {"64 bits", ImageRefusal::invalidHeader, [](BmpFile& f) { f.bitsPerPixel = 64; }},
+    {"bit fields (compression 3)", ImageRefusal::unsupportedVariant, [](BmpFile& f) { f.compression = 3; }},
+    {"embedded JPEG (compression 4)", ImageRefusal::unsupportedVariant, [](BmpFile& f) { f.compression = 4; }},
+    {"embedded PNG (compression 5)", ImageRefusal::unsupportedVariant, [](BmpFile& f) { f.compression = 5; }},
+    {"RLE8 with 4 bits", ImageRefusal::invalidHeader, [](BmpFile& f) { f.compression = 1; f.bitsPerPixel = 4; }},
+    {"RLE8 with 24 bits", ImageRefusal::invalidHeader, [](BmpFile& f) { f.compression = 1; }},
+    {"RLE4 with 8 bits", ImageRefusal::invalidHeader, [](BmpFile& f) { f.compression = 2; f.bitsPerPixel = 8; }},
+    {"RLE4 with 32 bits", ImageRefusal::invalidHeader, [](BmpFile& f) { f.compression = 2; f.bitsPerPixel = 32; }},
+    {"top-down RLE8", ImageRefusal::invalidHeader, [](BmpFile& f) { f.compression = 1; f.bitsPerPixel = 8; f.height = -1; f.pixels = {0, 1}; }},
+    {"top-down RLE4", ImageRefusal::invalidHeader, [](BmpFile& f) { f.compression = 2; f.bitsPerPixel = 4; f.height = -1; f.pixels = {0, 1}; }},
+    {"width 0", ImageRefusal::badDimensions, [](BmpFile& f) { f.width = 0; }},
+    {"negative width", ImageRefusal::badDimensions, [](BmpFile& f) { f.width = -1; }},
+    {"most negative width", ImageRefusal::badDimensions, [](BmpFile& f) { f.width = INT32_MIN; }},
+    {"height 0", ImageRefusal::badDimensions, [](BmpFile& f) { f.height = 0; }},
+    {"most negative height", ImageRefusal::badDimensions, [](BmpFile& f) { f.height = INT32_MIN; }},
+    {"width 65536", ImageRefusal::badDimensions, [](BmpFile& f) { f.width = 65536; }},
+    {"height 65536", ImageRefusal::badDimensions, [](BmpFile& f) { f.height = 65536; }},
+    {"top-down height -65536", ImageRefusal::badDimensions, [](BmpFile& f) { f.height = -65536; }},
+    {"image above 1 GiB", ImageRefusal::imageTooLarge, [](BmpFile& f) { f.width = 65535; f.height = 65535; }},
+    {"rows missing for the header's size", ImageRefusal::dataTooShort, [](BmpFile& f) { f.width = 4096; f.height = 4096; }},
+    {"last row's padding missing", ImageRefusal::dataTooShort, [](BmpFile& f) { f.pixels = {1, 2, 3}; }},
+    {"no pixel data", ImageRefusal::dataTooShort, [](BmpFile& f) { f.pixels.clear(); }},
+    {"pixel offset at the end of the data", ImageRefusal::dataTooShort, [](BmpFile& f) { f.pixelOffset = 58; }},
+    {"pixel offset beyond the data", ImageRefusal::dataTooShort, [](BmpFile& f) { f.pixelOffset = 1000; }},
+    {"pixel offset near 4 GiB", ImageRefusal::dataTooShort, [](BmpFile& f) { f.pixelOffset = 0xFFFFFFF0u; }},
+    {"RLE8 stream without any command", ImageRefusal::dataTooShort, [](BmpFile& f) { f.compression = 1; f.bitsPerPixel = 8; f.pixels = {}; }},
 };
 
 TEST(BmpLoader, RefusesHeadersItDoesNotDecode) {
+    BmpFile base;
+    base.pixels = {1, 2, 3, 0};
+    BmpLoader loader;
+    ASSERT_NE(loadBmp(base), nullptr);
+    ASSERT_EQ(fixture::refusalOf(loader, base.bytes()), ImageRefusal::none);
     for (const Refusal& refusal : kRefusals) {
-        BmpFile file;
-        file.pixels = {1, 2, 3, 0};
+        BmpFile file = base;
         refusal.change(file);
         EXPECT_EQ(loadBmp(file), nullptr) << refusal.name;
+        const DecodeResult result = fixture::decode(loader, file.bytes());
+        EXPECT_EQ(result.image, nullptr) << refusal.name;
+        EXPECT_EQ(result.refusal, refusal.reason) << refusal.name << ": " << refusalText(result.refusal);
     }
 }
 
@@ -244,8 +252,13 @@ TEST(BmpLoader, RefusesFilesShorterThanTheHeaders) {
     file.pixels = {1, 2, 3, 0};
     const Bytes whole = file.bytes();
     BmpLoader loader;
-    for (size_t length = 0; length < 54; ++length)
+    for (size_t length = 0; length < 54; ++length) {
         EXPECT_EQ(fixture::load(loader, whole, length), nullptr) << "length " << length;
+        EXPECT_EQ(fixture::decode(loader, whole, length).refusal,
+                  length == 0 ? ImageRefusal::noData : ImageRefusal::truncatedHeader)
+            << "length " << length;
+    }
+    EXPECT_EQ(fixture::refusalOf(loader, Bytes{'X', 'Y', 'Z'}), ImageRefusal::notThisFormat);
 }
 
 TEST(BmpLoader, NullOrEmptyFileDataGivesNull) {
@@ -253,6 +266,8 @@ TEST(BmpLoader, NullOrEmptyFileDataGivesNull) {
     EXPECT_EQ(loader.load(nullptr), nullptr);
     FileData missing("/nonexistent/shadowkit/missing.bmp");
     EXPECT_EQ(loader.load(&missing), nullptr);
+    EXPECT_EQ(loader.decode(nullptr).refusal, ImageRefusal::noData);
+    EXPECT_EQ(loader.decode(&missing).refusal, ImageRefusal::noData);
 }
 
 TEST(BmpLoader, LeavesTheFileDataToTheCaller) {
@@ -293,9 +308,18 @@ TEST(BmpLoader, EveryTruncationOfValidFilesIsRefusedCleanly) {
         const Bytes whole = file->bytes();
         auto complete = fixture::load(loader, whole);
         ASSERT_NE(complete, nullptr);
+        const size_t pixelOffset = whole.size() - file->pixels.size();
         for (size_t length = 0; length < whole.size(); ++length) {
             auto image = fixture::load(loader, whole, length);
             EXPECT_EQ(image, nullptr) << "bits " << file->bitsPerPixel << " length " << length;
+            // Run-length streams are only known to end early while they are decoded.
+            const ImageRefusal expected = length == 0   ? ImageRefusal::noData
+                                          : length < 54 ? ImageRefusal::truncatedHeader
+                                          : file->compression != 0 && length > pixelOffset
+                                              ? ImageRefusal::truncatedData
+                                              : ImageRefusal::dataTooShort;
+            EXPECT_EQ(fixture::decode(loader, whole, length).refusal, expected)
+                << "bits " << file->bitsPerPixel << " length " << length;
         }
     }
 }

@@ -105,8 +105,12 @@ const RleCase kFailures[] = {
 };
 
 TEST(BmpRle, DataEndingBeforeTheEndOfBitmapFails) {
-    for (const RleCase& c : kFailures)
-        EXPECT_EQ(loadBmp(rleFile(c.bits, c.width, c.height, c.stream)), nullptr) << c.name;
+    BmpLoader loader;
+    for (const RleCase& c : kFailures) {
+        const BmpFile file = rleFile(c.bits, c.width, c.height, c.stream);
+        EXPECT_EQ(loadBmp(file), nullptr) << c.name;
+        EXPECT_EQ(fixture::refusalOf(loader, file.bytes()), ImageRefusal::truncatedData) << c.name;
+    }
 }
 
 TEST(BmpRle, RowsTheStreamNeverWritesAreBlack) {

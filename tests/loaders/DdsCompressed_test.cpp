@@ -18,6 +18,12 @@ std::unique_ptr<Texture> load(const std::vector<uint8_t>& bytes) {
     return std::unique_ptr<Texture>(loader.load(file.get()));
 }
 
+ImageRefusal refusalOf(const std::vector<uint8_t>& bytes) {
+    DdsLoader loader;
+    auto file = fileData(bytes);
+    return loader.decode(file.get()).refusal;
+}
+
 struct CompressedCase {
     const char* name;
     uint32_t fourCC;
@@ -84,14 +90,16 @@ TEST(DdsLoad, WrongMagicIsRefused) {
         Header header = good;
         std::memcpy(header.magic, magic, 4);
         EXPECT_EQ(load(ddsBytes(header, patternBytes(8))), nullptr) << magic;
+        EXPECT_EQ(refusalOf(ddsBytes(header, patternBytes(8))), ImageRefusal::notThisFormat) << magic;
     }
     EXPECT_NE(load(ddsBytes(good, patternBytes(8))), nullptr);
 }
 
 TEST(DdsLoad, UnknownFourCCIsRefused) {
     for (uint32_t fourCC : {kDxt2, kDx10, 0u, 0x35545845u, 114u}) {
-        EXPECT_EQ(load(ddsBytes(compressedHeader(fourCC, 4, 4, 16, 1), patternBytes(64))), nullptr)
-            << std::hex << fourCC;
+        const std::vector<uint8_t> file = ddsBytes(compressedHeader(fourCC, 4, 4, 16, 1), patternBytes(64));
+        EXPECT_EQ(load(file), nullptr) << std::hex << fourCC;
+        EXPECT_EQ(refusalOf(file), ImageRefusal::unsupportedVariant) << std::hex << fourCC;
     }
 }
 
@@ -99,6 +107,8 @@ TEST(DdsLoad, NullAndEmptyFiles) {
     DdsLoader loader;
     EXPECT_EQ(loader.load(nullptr), nullptr);
     EXPECT_EQ(load({}), nullptr);
+    EXPECT_EQ(loader.decode(nullptr).refusal, ImageRefusal::noData);
+    EXPECT_EQ(refusalOf({}), ImageRefusal::noData);
 }
 
 // Every prefix of a file: refused until the whole top level is there, then an image; never
@@ -110,7 +120,14 @@ TEST(DdsLoad, TruncationAtEveryLength) {
     for (size_t length = 0; length <= file.size(); ++length) {
         auto image = load(std::vector<uint8_t>(file.begin(), file.begin() + length));
         EXPECT_EQ(image != nullptr, length >= firstAccepted) << "length " << length;
-        if (!image) continue;
+        if (!image) {
+            const ImageRefusal expected = length == 0    ? ImageRefusal::noData
+                                          : length < 128 ? ImageRefusal::truncatedHeader
+                                                         : ImageRefusal::dataTooShort;
+            EXPECT_EQ(refusalOf(std::vector<uint8_t>(file.begin(), file.begin() + length)), expected)
+                << "length " << length;
+            continue;
+        }
         const std::vector<uint8_t> held = imageBytes(*image, 104);
         const size_t copied = length - 128;
         EXPECT_TRUE(std::equal(held.begin(), held.begin() + copied, file.begin() + 128));
@@ -132,6 +149,8 @@ TEST(DdsLoad, LoaderRewindsTheFileAndServesManyLoads) {
 
 struct HostileCase {
     const char* name;
+    ImageRefusal reason;
+    ImageRefusal cubeReason;
     Header header;
     size_t dataBytes;
 };
@@ -143,6 +162,7 @@ class DdsHostile : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(DdsHostile, RefusedWithoutAllocatingTheImage) {
     const HostileCase& c = GetParam();
     EXPECT_EQ(load(ddsBytes(c.header, patternBytes(c.dataBytes))), nullptr);
+    EXPECT_EQ(refusalOf(ddsBytes(c.header, patternBytes(c.dataBytes))), c.reason);
     DdsLoader loader;
     Header cube = c.header;
     cube.caps = kCapsCube;
@@ -150,6 +170,7 @@ TEST_P(DdsHostile, RefusedWithoutAllocatingTheImage) {
     Texture* faces[6] = {};
     auto file = fileData(ddsBytes(cube, patternBytes(c.dataBytes)));
     EXPECT_FALSE(loader.loadCubeMap(file.get(), faces));
+    EXPECT_EQ(loader.decodeCubeMap(file.get(), faces), c.cubeReason);
 }
 
 Header withSize(Header header, uint32_t width, uint32_t height) {
@@ -162,16 +183,16 @@ const Header kBgr = uncompressedHeader(1, 1, 24, kPfRgb, 0xFF0000, 0xFF00, 0xFF,
 const Header kDxt1Header = compressedHeader(kDxt1, 4, 4, 8, 1);
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DdsHostile, ::testing::Values(
-    HostileCase{"Dxt1Largest", withSize(kDxt1Header, 65535, 65535), 64},
-    HostileCase{"Dxt5Largest", withSize(compressedHeader(kDxt5, 4, 4, 0xFFFFFFFFu, 0xFFFFFFFFu),
+    HostileCase{"Dxt1Largest", ImageRefusal::dataTooShort, ImageRefusal::dataTooShort, withSize(kDxt1Header, 65535, 65535), 64},
+    HostileCase{"Dxt5Largest", ImageRefusal::dataTooShort, ImageRefusal::dataTooShort, withSize(compressedHeader(kDxt5, 4, 4, 0xFFFFFFFFu, 0xFFFFFFFFu),
                                         65535, 65535), 64},
-    HostileCase{"BgrLargest", withSize(kBgr, 65535, 65535), 64},
-    HostileCase{"WidthZero", withSize(kDxt1Header, 0, 4), 64},
-    HostileCase{"HeightZero", withSize(kBgr, 4, 0), 64},
-    HostileCase{"WidthAboveLimit", withSize(kDxt1Header, 65536, 4), 1 << 20},
-    HostileCase{"HeightAboveLimit", withSize(kBgr, 1, 16777217), 64},
-    HostileCase{"HeightNegativeAsSigned", withSize(kBgr, 1, 0x80000001u), 64},
-    HostileCase{"TallUncompressedInTinyFile", withSize(kBgr, 128, 65535), 4096}),
+    HostileCase{"BgrLargest", ImageRefusal::imageTooLarge, ImageRefusal::dataTooShort, withSize(kBgr, 65535, 65535), 64},
+    HostileCase{"WidthZero", ImageRefusal::badDimensions, ImageRefusal::badDimensions, withSize(kDxt1Header, 0, 4), 64},
+    HostileCase{"HeightZero", ImageRefusal::badDimensions, ImageRefusal::badDimensions, withSize(kBgr, 4, 0), 64},
+    HostileCase{"WidthAboveLimit", ImageRefusal::badDimensions, ImageRefusal::badDimensions, withSize(kDxt1Header, 65536, 4), 1 << 20},
+    HostileCase{"HeightAboveLimit", ImageRefusal::badDimensions, ImageRefusal::badDimensions, withSize(kBgr, 1, 16777217), 64},
+    HostileCase{"HeightNegativeAsSigned", ImageRefusal::badDimensions, ImageRefusal::badDimensions, withSize(kBgr, 1, 0x80000001u), 64},
+    HostileCase{"TallUncompressedInTinyFile", ImageRefusal::dataTooShort, ImageRefusal::dataTooShort, withSize(kBgr, 128, 65535), 4096}),
     RowName());
 
 TEST(DdsLoad, HugeDeclaredSizeIsCutToTheFile) {
@@ -184,8 +205,11 @@ TEST(DdsLoad, HugeDeclaredSizeIsCutToTheFile) {
 
 TEST(DdsLoad, HeaderShorterThan124BytesIsRefused) {
     const std::vector<uint8_t> file = ddsBytes(kDxt1Header, patternBytes(8));
-    for (size_t length : {4u, 5u, 64u, 127u})
-        EXPECT_EQ(load(std::vector<uint8_t>(file.begin(), file.begin() + length)), nullptr);
+    for (size_t length : {4u, 5u, 64u, 127u}) {
+        const std::vector<uint8_t> cut(file.begin(), file.begin() + length);
+        EXPECT_EQ(load(cut), nullptr);
+        EXPECT_EQ(refusalOf(cut), ImageRefusal::truncatedHeader) << length;
+    }
 }
 
 } // namespace

@@ -40,6 +40,12 @@ bool loadCube(const Bytes& bytes, Faces& faces) {
     return loader.loadCubeMap(file.get(), faces.slots);
 }
 
+ImageRefusal cubeRefusal(const Bytes& bytes, Faces& faces) {
+    DdsLoader loader;
+    auto file = fileData(bytes);
+    return loader.decodeCubeMap(file.get(), faces.slots);
+}
+
 Header cube(Header header, uint32_t faceBits = kCaps2AllFaces) {
     header.caps = kCapsCube;
     header.caps2 = 0x200 | faceBits;
@@ -167,6 +173,7 @@ TEST(DdsCubeMap, UnpaddedFacesWithThePitchFlag) {
 
 struct RefusedCase {
     const char* name;
+    ImageRefusal reason;
     Header header;
     size_t dataBytes;
 };
@@ -178,7 +185,10 @@ class DdsCubeRefused : public ::testing::TestWithParam<RefusedCase> {};
 TEST_P(DdsCubeRefused, FalseWithTheSlotsUntouched) {
     const RefusedCase& c = GetParam();
     Faces faces;
-    EXPECT_FALSE(loadCube(ddsBytes(c.header, patternBytes(c.dataBytes)), faces));
+    const Bytes bytes = ddsBytes(c.header, patternBytes(c.dataBytes));
+    EXPECT_FALSE(loadCube(bytes, faces));
+    EXPECT_TRUE(faces.untouched());
+    EXPECT_EQ(cubeRefusal(bytes, faces), c.reason) << refusalText(cubeRefusal(bytes, faces));
     EXPECT_TRUE(faces.untouched());
 }
 
@@ -194,25 +204,25 @@ const Header kBgraCube =
     cube(uncompressedHeader(1, 1, 32, kPfRgb | kPfAlphaPixels, 0xFF0000, 0xFF00, 0xFF, 0xFF000000));
 
 INSTANTIATE_TEST_SUITE_P(Files, DdsCubeRefused, ::testing::Values(
-    RefusedCase{"Ordinary2DFile", compressedHeader(kDxt1, 4, 4, 8, 1), 48},
-    RefusedCase{"NoCapsFlag", without(kDxt1Cube, 0x1, 0, 0), 48},
-    RefusedCase{"NoComplexCaps", without(kDxt1Cube, 0, 0x8, 0), 48},
-    RefusedCase{"NoTextureCaps", without(kDxt1Cube, 0, 0x1000, 0), 48},
-    RefusedCase{"NoCubeMapBit", without(kDxt1Cube, 0, 0, 0x200), 48},
-    RefusedCase{"WrongMagic", [] { Header h = kDxt1Cube; h.magic[3] = '!'; return h; }(), 48},
-    RefusedCase{"UnknownFourCC", [] { Header h = kDxt1Cube; h.fourCC = kDxt2; return h; }(), 96},
-    RefusedCase{"LastFaceTopLevelCut", kDxt1Cube, 47},
-    RefusedCase{"UncompressedLastFaceCut", kBgraCube, 23},
-    RefusedCase{"Bgr16Faces",
+    RefusedCase{"Ordinary2DFile", ImageRefusal::notCubeMap, compressedHeader(kDxt1, 4, 4, 8, 1), 48},
+    RefusedCase{"NoCapsFlag", ImageRefusal::notCubeMap, without(kDxt1Cube, 0x1, 0, 0), 48},
+    RefusedCase{"NoComplexCaps", ImageRefusal::notCubeMap, without(kDxt1Cube, 0, 0x8, 0), 48},
+    RefusedCase{"NoTextureCaps", ImageRefusal::notCubeMap, without(kDxt1Cube, 0, 0x1000, 0), 48},
+    RefusedCase{"NoCubeMapBit", ImageRefusal::notCubeMap, without(kDxt1Cube, 0, 0, 0x200), 48},
+    RefusedCase{"WrongMagic", ImageRefusal::notThisFormat, [] { Header h = kDxt1Cube; h.magic[3] = '!'; return h; }(), 48},
+    RefusedCase{"UnknownFourCC", ImageRefusal::unsupportedVariant, [] { Header h = kDxt1Cube; h.fourCC = kDxt2; return h; }(), 96},
+    RefusedCase{"LastFaceTopLevelCut", ImageRefusal::dataTooShort, kDxt1Cube, 47},
+    RefusedCase{"UncompressedLastFaceCut", ImageRefusal::dataTooShort, kBgraCube, 23},
+    RefusedCase{"Bgr16Faces", ImageRefusal::unsupportedVariant,
                 cube(uncompressedHeader(1, 1, 16, kPfRgb, 0xF800, 0x07E0, 0x1F, 0)), 12},
-    RefusedCase{"BgrxFaces",
+    RefusedCase{"BgrxFaces", ImageRefusal::unsupportedVariant,
                 cube(uncompressedHeader(1, 1, 32, kPfRgb, 0xFF0000, 0xFF00, 0xFF, 0)), 24},
-    RefusedCase{"Bgr24WithAlphaFlag",
+    RefusedCase{"Bgr24WithAlphaFlag", ImageRefusal::unsupportedVariant,
                 cube(uncompressedHeader(1, 1, 24, kPfRgb | kPfAlphaPixels, 0xFF0000, 0xFF00,
                                         0xFF, 0)),
                 24},
-    RefusedCase{"EightBitFaces", cube(uncompressedHeader(1, 1, 8, kPfRgb, 0xFF, 0, 0, 0)), 24},
-    RefusedCase{"LargestSizeInATinyFile",
+    RefusedCase{"EightBitFaces", ImageRefusal::unsupportedVariant, cube(uncompressedHeader(1, 1, 8, kPfRgb, 0xFF, 0, 0, 0)), 24},
+    RefusedCase{"LargestSizeInATinyFile", ImageRefusal::dataTooShort,
                 [] { Header h = kDxt1Cube; h.width = h.height = 65535; return h; }(), 48}),
     RowName());
 
@@ -236,6 +246,11 @@ TEST(DdsCubeMap, TruncationAtEveryLength) {
         const bool ok = loadCube(Bytes(file.begin(), file.begin() + length), faces);
         EXPECT_EQ(ok, length >= 128 + 5 * faceBytes + 32) << "length " << length;
         EXPECT_EQ(faces.untouched(), !ok);
+        if (ok) continue;
+        const ImageRefusal expected = length == 0    ? ImageRefusal::noData
+                                      : length < 128 ? ImageRefusal::truncatedHeader
+                                                     : ImageRefusal::dataTooShort;
+        EXPECT_EQ(cubeRefusal(Bytes(file.begin(), file.begin() + length), faces), expected) << "length " << length;
     }
 }
 
@@ -243,6 +258,7 @@ TEST(DdsCubeMap, NullArguments) {
     DdsLoader loader;
     Texture* slots[6] = {};
     EXPECT_FALSE(loader.loadCubeMap(nullptr, slots));
+    EXPECT_EQ(loader.decodeCubeMap(nullptr, slots), ImageRefusal::noData);
     auto file = fileData(ddsBytes(kDxt1Cube, patternBytes(48)));
     EXPECT_FALSE(loader.loadCubeMap(file.get(), nullptr));
 }

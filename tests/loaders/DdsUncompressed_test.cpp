@@ -49,7 +49,11 @@ TEST_P(DdsPixels, DecodesTheStoredRows) {
     const PixelCase& c = GetParam();
     auto image = load(ddsBytes(c.header, c.stored));
     if (c.components == 0) {
+        // Every refused row is a pixel layout that no reader fits.
         EXPECT_EQ(image, nullptr);
+        DdsLoader loader;
+        auto file = fileData(ddsBytes(c.header, c.stored));
+        EXPECT_EQ(loader.decode(file.get()).refusal, ImageRefusal::unsupportedVariant);
         return;
     }
     ASSERT_NE(image, nullptr);

@@ -52,4 +52,10 @@ inline std::unique_ptr<Texture> loadTga(const TgaFile& file) {
     return load(loader, file.bytes());
 }
 
+// Why a fresh TgaLoader refuses the file (none when it decodes it).
+inline ImageRefusal tgaRefusal(const TgaFile& file) {
+    TgaLoader loader;
+    return refusalOf(loader, file.bytes());
+}
+
 } // namespace fixture

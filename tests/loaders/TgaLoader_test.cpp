@@ -203,6 +203,7 @@ TEST(TgaLoader, TrailingBytesAreIgnored) {
 
 struct Refusal {
     const char* name;
+    ImageRefusal reason;
     void (*change)(TgaFile&);
 };
 
@@ -216,46 +217,51 @@ void colourMapped(TgaFile& f) {
 }
 
 const Refusal kRefusals[] = {
-    {"type 0 (no image data)", [](TgaFile& f) { f.imageType = 0; }},
-    {"type 4", [](TgaFile& f) { f.imageType = 4; }},
-    {"type 5", [](TgaFile& f) { f.imageType = 5; }},
-    {"type 8", [](TgaFile& f) { f.imageType = 8; }},
-    {"type 12", [](TgaFile& f) { f.imageType = 12; }},
-    {"type 32 (Huffman)", [](TgaFile& f) { f.imageType = 32; }},
-    {"type 33 (Huffman, quadtree)", [](TgaFile& f) { f.imageType = 33; }},
-    {"type 130", [](TgaFile& f) { f.imageType = 130; }},
-    {"depth 1", [](TgaFile& f) { f.pixelDepth = 1; }},
-    {"depth 4", [](TgaFile& f) { f.pixelDepth = 4; }},
-    {"depth 12", [](TgaFile& f) { f.pixelDepth = 12; }},
-    {"depth 0", [](TgaFile& f) { f.pixelDepth = 0; }},
-    {"depth 48", [](TgaFile& f) { f.pixelDepth = 48; }},
-    {"true colour of 8 bits", [](TgaFile& f) { f.pixelDepth = 8; }},
-    {"greyscale of 16 bits (grey and alpha)", [](TgaFile& f) { f.imageType = 3; f.pixelDepth = 16; }},
-    {"greyscale of 24 bits", [](TgaFile& f) { f.imageType = 11; }},
-    {"colour-mapped with 16-bit indices", [](TgaFile& f) { colourMapped(f); f.pixelDepth = 16; f.pixels = {0, 0}; }},
-    {"colour-mapped with 24-bit pixels", [](TgaFile& f) { colourMapped(f); f.pixelDepth = 24; }},
-    {"colour-mapped with entry size 0", [](TgaFile& f) { colourMapped(f); f.entrySize = 0; f.colourMap.clear(); }},
-    {"colour-mapped with entry size 8", [](TgaFile& f) { colourMapped(f); f.entrySize = 8; }},
-    {"RLE colour-mapped with entry size 0", [](TgaFile& f) { colourMapped(f); f.imageType = 9; f.entrySize = 0; }},
-    {"width 0", [](TgaFile& f) { f.width = 0; }},
-    {"height 0", [](TgaFile& f) { f.height = 0; }},
-    {"image above 1 GiB", [](TgaFile& f) { f.width = 65535; f.height = 65535; f.pixelDepth = 32; }},
-    {"pixels missing for the header's size", [](TgaFile& f) { f.width = 4096; f.height = 4096; }},
-    {"last pixel cut short", [](TgaFile& f) { f.pixels = {1, 2}; }},
-    {"no pixel data", [](TgaFile& f) { f.pixels.clear(); }},
-    {"id beyond the data", [](TgaFile& f) { f.idLength = 200; }},
-    {"colour map beyond the data", [](TgaFile& f) { colourMapped(f); f.mapLength = 2; }},
-    {"colour map of 65535 entries beyond the data", [](TgaFile& f) { colourMapped(f); f.mapLength = 65535; }},
-    {"unused colour map beyond the data", [](TgaFile& f) { f.colourMapType = 1; f.entrySize = 24; f.mapLength = 2; }},
-    {"RLE data too short for the image", [](TgaFile& f) { f.imageType = 10; f.width = 1000; f.pixels = {0xFF, 1, 2, 3}; }},
+    {"type 0 (no image data)", ImageRefusal::unsupportedVariant, [](TgaFile& f) { f.imageType = 0; }},
+    {"type 4", ImageRefusal::notThisFormat, [](TgaFile& f) { f.imageType = 4; }},
+    {"type 5", ImageRefusal::notThisFormat, [](TgaFile& f) { f.imageType = 5; }},
+    {"type 8", ImageRefusal::notThisFormat, [](TgaFile& f) { f.imageType = 8; }},
+    {"type 12", ImageRefusal::notThisFormat, [](TgaFile& f) { f.imageType = 12; }},
+    {"type 32 (Huffman)", ImageRefusal::unsupportedVariant, [](TgaFile& f) { f.imageType = 32; }},
+    {"type 33 (Huffman, quadtree)", ImageRefusal::unsupportedVariant, [](TgaFile& f) { f.imageType = 33; }},
+    {"type 130", ImageRefusal::notThisFormat, [](TgaFile& f) { f.imageType = 130; }},
+    {"depth 1", ImageRefusal::invalidHeader, [](TgaFile& f) { f.pixelDepth = 1; }},
+    {"depth 4", ImageRefusal::invalidHeader, [](TgaFile& f) { f.pixelDepth = 4; }},
+    {"depth 12", ImageRefusal::invalidHeader, [](TgaFile& f) { f.pixelDepth = 12; }},
+    {"depth 0", ImageRefusal::invalidHeader, [](TgaFile& f) { f.pixelDepth = 0; }},
+    {"depth 48", ImageRefusal::invalidHeader, [](TgaFile& f) { f.pixelDepth = 48; }},
+    {"true colour of 8 bits", ImageRefusal::unsupportedVariant, [](TgaFile& f) { f.pixelDepth = 8; }},
+    {"greyscale of 16 bits (grey and alpha)", ImageRefusal::unsupportedVariant, [](TgaFile& f) { f.imageType = 3; f.pixelDepth = 16; }},
+    {"greyscale of 24 bits", ImageRefusal::unsupportedVariant, [](TgaFile& f) { f.imageType = 11; }},
+    {"colour-mapped with 16-bit indices", ImageRefusal::unsupportedVariant, [](TgaFile& f) { colourMapped(f); f.pixelDepth = 16; f.pixels = {0, 0}; }},
+    {"colour-mapped with 24-bit pixels", ImageRefusal::unsupportedVariant, [](TgaFile& f) { colourMapped(f); f.pixelDepth = 24; }},
+    {"colour-mapped with entry size 0", ImageRefusal::invalidHeader, [](TgaFile& f) { colourMapped(f); f.entrySize = 0; f.colourMap.clear(); }},
+    {"colour-mapped with entry size 8", ImageRefusal::invalidHeader, [](TgaFile& f) { colourMapped(f); f.entrySize = 8; }},
+    {"RLE colour-mapped with entry size 0", ImageRefusal::invalidHeader, [](TgaFile& f) { colourMapped(f); f.imageType = 9; f.entrySize = 0; }},
+    {"width 0", ImageRefusal::badDimensions, [](TgaFile& f) { f.width = 0; }},
+    {"height 0", ImageRefusal::badDimensions, [](TgaFile& f) { f.height = 0; }},
+    {"image above 1 GiB", ImageRefusal::imageTooLarge, [](TgaFile& f) { f.width = 65535; f.height = 65535; f.pixelDepth = 32; }},
+    {"pixels missing for the header's size", ImageRefusal::dataTooShort, [](TgaFile& f) { f.width = 4096; f.height = 4096; }},
+    {"last pixel cut short", ImageRefusal::dataTooShort, [](TgaFile& f) { f.pixels = {1, 2}; }},
+    {"no pixel data", ImageRefusal::dataTooShort, [](TgaFile& f) { f.pixels.clear(); }},
+    {"id beyond the data", ImageRefusal::truncatedHeader, [](TgaFile& f) { f.idLength = 200; }},
+    {"colour map beyond the data", ImageRefusal::truncatedHeader, [](TgaFile& f) { colourMapped(f); f.mapLength = 2; }},
+    {"colour map of 65535 entries beyond the data", ImageRefusal::truncatedHeader, [](TgaFile& f) { colourMapped(f); f.mapLength = 65535; }},
+    {"unused colour map beyond the data", ImageRefusal::truncatedHeader, [](TgaFile& f) { f.colourMapType = 1; f.entrySize = 24; f.mapLength = 2; }},
+    {"RLE data too short for the image", ImageRefusal::dataTooShort, [](TgaFile& f) { f.imageType = 10; f.width = 1000; f.pixels = {0xFF, 1, 2, 3}; }},
 };
 
 TEST(TgaLoader, RefusesHeadersItDoesNotDecode) {
+    TgaFile base;
+    base.pixels = {1, 2, 3};
+    ASSERT_NE(loadTga(base), nullptr);
+    ASSERT_EQ(fixture::tgaRefusal(base), ImageRefusal::none);
     for (const Refusal& refusal : kRefusals) {
-        TgaFile file;
-        file.pixels = {1, 2, 3};
+        TgaFile file = base;
         refusal.change(file);
         EXPECT_EQ(loadTga(file), nullptr) << refusal.name;
+        const ImageRefusal reason = fixture::tgaRefusal(file);
+        EXPECT_EQ(reason, refusal.reason) << refusal.name << ": " << refusalText(reason);
     }
 }
 
@@ -286,9 +292,14 @@ TEST(TgaLoader, RefusesFilesShorterThanTheHeader) {
     file.pixels = {1, 2, 3};
     const Bytes whole = file.bytes();
     TgaLoader loader;
-    for (size_t length = 0; length < 18; ++length)
+    for (size_t length = 0; length < 18; ++length) {
         EXPECT_EQ(fixture::load(loader, whole, length), nullptr) << "length " << length;
+        EXPECT_EQ(fixture::decode(loader, whole, length).refusal,
+                  length == 0 ? ImageRefusal::noData : ImageRefusal::truncatedHeader)
+            << "length " << length;
+    }
     EXPECT_EQ(loader.load(nullptr), nullptr);
+    EXPECT_EQ(loader.decode(nullptr).refusal, ImageRefusal::noData);
 }
 
 // Every prefix of a valid file is refused cleanly (the sanitizer build checks the reads).
@@ -309,9 +320,19 @@ TEST(TgaLoader, EveryTruncationOfValidFilesIsRefusedCleanly) {
     for (const TgaFile* file : {&trueColour, &mapped}) {
         const Bytes whole = file->bytes();
         ASSERT_NE(fixture::load(loader, whole), nullptr);
-        for (size_t length = 0; length < whole.size(); ++length)
+        const size_t pixelStart = whole.size() - file->pixels.size();
+        for (size_t length = 0; length < whole.size(); ++length) {
             EXPECT_EQ(fixture::load(loader, whole, length), nullptr)
                 << "type " << file->imageType << " length " << length;
+            // A run-length stream long enough for its packets at their best is decoded first.
+            const DecodeResult result = fixture::decode(loader, whole, length);
+            const ImageRefusal expected = length == 0           ? ImageRefusal::noData
+                                          : length < pixelStart ? ImageRefusal::truncatedHeader
+                                          : file->imageType >= 9 && length >= pixelStart + 2
+                                              ? ImageRefusal::truncatedData
+                                              : ImageRefusal::dataTooShort;
+            EXPECT_EQ(result.refusal, expected) << "type " << file->imageType << " length " << length;
+        }
     }
 }
 

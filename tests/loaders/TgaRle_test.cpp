@@ -68,7 +68,11 @@ TEST(TgaRle, DataEndingBeforeTheLastPixelFails) {
         {"raw packet cut short", {0x81, 1, 2, 3, 0x01, 1, 2, 3, 4, 5}},
         {"packet header only", {0x81, 1, 2, 3, 0x81}},
     };
-    for (const Case& c : cases) EXPECT_EQ(loadTga(rleTrueColour(2, 2, c.packets)), nullptr) << c.name;
+    for (const Case& c : cases) {
+        const TgaFile file = rleTrueColour(2, 2, c.packets);
+        EXPECT_EQ(loadTga(file), nullptr) << c.name;
+        EXPECT_EQ(fixture::tgaRefusal(file), ImageRefusal::truncatedData) << c.name;
+    }
 }
 
 TEST(TgaRle, EveryPixelFormatDecodesInPackets) {
