@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "RefusalPrinting.h"
 #include "files/FileData.h"
 #include "loaders/ImageDecoding.h"
 #include "texture/Texture.h"

@@ -105,7 +105,10 @@ TEST(JpegDamagedFile, ProgressiveFileOfMoreThan500ScansIsRefused) {
     testing::internal::CaptureStderr();
     std::unique_ptr<Texture> few = loadWith(loader, withRepeatedFirstScan(file, 400));
     std::unique_ptr<Texture> many = loadWith(loader, withRepeatedFirstScan(file, 501));
+    const std::unique_ptr<FileData> manyScans = loadertest::fileFrom(withRepeatedFirstScan(file, 501));
+    const ImageRefusal reason = loader.decode(manyScans.get()).refusal;
     testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reason, ImageRefusal::decodingLimit);
     ASSERT_NE(few, nullptr);
     EXPECT_EQ(few->getWidth(), 16);
     EXPECT_EQ(many, nullptr);
@@ -116,6 +119,7 @@ struct HugeCase {
     uint16_t width;
     uint16_t height;
     bool progressive;
+    ImageRefusal reason;
 };
 
 class JpegHugeFrame : public testing::TestWithParam<HugeCase> {};
@@ -130,17 +134,20 @@ TEST_P(JpegHugeFrame, IsRefusedWithoutAHugeAllocation) {
     const uint64_t peakBefore = loadertest::peakAddressSpace();
     testing::internal::CaptureStderr();
     std::unique_ptr<Texture> image = loadWith(loader, file);
+    const std::unique_ptr<FileData> data = loadertest::fileFrom(file);
+    const ImageRefusal reason = loader.decode(data.get()).refusal;
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(image, nullptr);
+    EXPECT_EQ(reason, c.reason) << refusalText(reason);
     EXPECT_LT(loadertest::peakAddressSpace() - peakBefore, uint64_t(64) << 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, JpegHugeFrame,
-    testing::Values(HugeCase{"BeyondTheImageLimit", 65000, 65000, false},
-                    HugeCase{"WiderThanTheLibraryAllows", 65535, 16, false},
+    testing::Values(HugeCase{"BeyondTheImageLimit", 65000, 65000, false, ImageRefusal::imageTooLarge},
+                    HugeCase{"WiderThanTheLibraryAllows", 65535, 16, false, ImageRefusal::badDimensions},
                     // 675 MB of pixels is within the limit, but its 1.35 GB of coefficients is not.
-                    HugeCase{"ProgressiveBeyondTheMemoryLimit", 15000, 15000, true}),
+                    HugeCase{"ProgressiveBeyondTheMemoryLimit", 15000, 15000, true, ImageRefusal::dataTooShort}),
     [](const testing::TestParamInfo<HugeCase>& info) { return std::string(info.param.name); });
 
 TEST(JpegDamagedFile, CmykFileIsRefused) {
@@ -170,6 +177,8 @@ TEST(JpegDamagedFile, CmykFileIsRefused) {
 
     JpegLoader loader;
     EXPECT_EQ(loadWith(loader, file), nullptr);
+    const std::unique_ptr<FileData> data = loadertest::fileFrom(file);
+    EXPECT_EQ(loader.decode(data.get()).refusal, ImageRefusal::unsupportedVariant);
 }
 
 } // namespace

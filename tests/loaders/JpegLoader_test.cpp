@@ -130,6 +130,7 @@ struct RefusedCase {
     const char* name;
     std::vector<uint8_t> bytes;
     bool endsEarly; // the library warns about the end of the data, in its default way
+    ImageRefusal reason;
 };
 
 class JpegRefused : public testing::TestWithParam<RefusedCase> {};
@@ -141,6 +142,11 @@ TEST_P(JpegRefused, GivesNullAndPrintsNothing) {
     std::unique_ptr<Texture> image = loadWith(loader, GetParam().bytes);
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(image, nullptr);
+    testing::internal::CaptureStderr();
+    const std::unique_ptr<FileData> file = loadertest::fileFrom(GetParam().bytes);
+    const ImageRefusal reason = loader.decode(file.get()).refusal;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), printed);
+    EXPECT_EQ(reason, GetParam().reason) << refusalText(reason);
     if (GetParam().endsEarly)
         EXPECT_EQ(printed.find("Not a JPEG"), std::string::npos) << printed;
     else
@@ -149,13 +155,17 @@ TEST_P(JpegRefused, GivesNullAndPrintsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     NotJpeg, JpegRefused,
-    testing::Values(RefusedCase{"Empty", {}, true},
-                    RefusedCase{"PngSignature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13}, false},
-                    RefusedCase{"BmpHeader", {'B', 'M', 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0}, false},
-                    RefusedCase{"OneByte", {0xFF}, true},
-                    RefusedCase{"StartOfImageThenEnd", {0xFF, 0xD8, 0xFF, 0xD9}, false},
-                    RefusedCase{"SegmentLengthBelowTwo", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x01, 0, 0}, true},
-                    RefusedCase{"SegmentLongerThanFile", {0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xFF, 1, 2, 3}, true}),
+    testing::Values(RefusedCase{"Empty", {}, true, ImageRefusal::notThisFormat},
+                    RefusedCase{"PngSignature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13}, false,
+                                ImageRefusal::notThisFormat},
+                    RefusedCase{"BmpHeader", {'B', 'M', 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0}, false,
+                                ImageRefusal::notThisFormat},
+                    RefusedCase{"OneByte", {0xFF}, true, ImageRefusal::notThisFormat},
+                    RefusedCase{"StartOfImageThenEnd", {0xFF, 0xD8, 0xFF, 0xD9}, false, ImageRefusal::corruptData},
+                    RefusedCase{"SegmentLengthBelowTwo", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x01, 0, 0}, true,
+                                ImageRefusal::corruptData},
+                    RefusedCase{"SegmentLongerThanFile", {0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xFF, 1, 2, 3}, true,
+                                ImageRefusal::corruptData}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -24,6 +24,7 @@ std::vector<uint8_t> smallFile(const pngtest::Format& format) {
 struct LoadResult {
     std::unique_ptr<Texture> image;
     std::string printed;
+    ImageRefusal reason; // from decode, which prints the same
 };
 
 LoadResult loadCapturingErrors(const std::vector<uint8_t>& bytes) {
@@ -32,6 +33,10 @@ LoadResult loadCapturingErrors(const std::vector<uint8_t>& bytes) {
     LoadResult result;
     result.image = loadWith(loader, bytes);
     result.printed = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    const std::unique_ptr<FileData> file = loadertest::fileFrom(bytes);
+    result.reason = loader.decode(file.get()).refusal;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), result.printed);
     return result;
 }
 
@@ -56,12 +61,14 @@ TEST(PngDamagedFile, CutInsideTheImageDataIsAReadError) {
     const LoadResult result = loadCapturingErrors(cut);
     EXPECT_EQ(result.image, nullptr);
     EXPECT_EQ(result.printed, "libpng error: Read error\n");
+    EXPECT_EQ(result.reason, ImageRefusal::truncatedData);
 }
 
 struct SignatureCase {
     const char* name;
     std::vector<uint8_t> bytes;
     const char* printed;
+    ImageRefusal reason;
 };
 
 class PngSignature : public testing::TestWithParam<SignatureCase> {};
@@ -70,6 +77,7 @@ TEST_P(PngSignature, MismatchOrShortFileGivesNull) {
     const LoadResult result = loadCapturingErrors(GetParam().bytes);
     EXPECT_EQ(result.image, nullptr);
     EXPECT_EQ(result.printed, GetParam().printed);
+    EXPECT_EQ(result.reason, GetParam().reason) << refusalText(result.reason);
 }
 
 std::vector<uint8_t> withByte(std::vector<uint8_t> bytes, size_t offset, uint8_t value) {
@@ -79,14 +87,19 @@ std::vector<uint8_t> withByte(std::vector<uint8_t> bytes, size_t offset, uint8_t
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PngSignature,
-    testing::Values(SignatureCase{"Empty", {}, ""},
-                    SignatureCase{"JpegStart", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F'}, ""},
+    testing::Values(SignatureCase{"Empty", {}, "", ImageRefusal::noData},
+                    SignatureCase{"JpegStart", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F'}, "",
+                                  ImageRefusal::notThisFormat},
                     SignatureCase{"LastSignatureByteWrong",
-                                  withByte(smallFile({PNG_COLOR_TYPE_RGB, 8, false}), 7, 0x0B), ""},
-                    SignatureCase{"CarriageReturnAdded", {0x89, 'P', 'N', 'G', 0x0D, 0x0D, 0x0A, 0x1A, 0x0A}, ""},
+                                  withByte(smallFile({PNG_COLOR_TYPE_RGB, 8, false}), 7, 0x0B), "",
+                                  ImageRefusal::notThisFormat},
+                    SignatureCase{"CarriageReturnAdded", {0x89, 'P', 'N', 'G', 0x0D, 0x0D, 0x0A, 0x1A, 0x0A}, "",
+                                  ImageRefusal::notThisFormat},
                     // libpng compares only the bytes there are, so these pass the signature test.
-                    SignatureCase{"FiveSignatureBytes", {0x89, 'P', 'N', 'G', 0x0D}, "libpng error: Read error\n"},
-                    SignatureCase{"SignatureOnly", pngtest::signature(), "libpng error: Read error\n"}),
+                    SignatureCase{"FiveSignatureBytes", {0x89, 'P', 'N', 'G', 0x0D}, "libpng error: Read error\n",
+                                  ImageRefusal::truncatedHeader},
+                    SignatureCase{"SignatureOnly", pngtest::signature(), "libpng error: Read error\n",
+                                  ImageRefusal::truncatedHeader}),
     [](const testing::TestParamInfo<SignatureCase>& info) { return std::string(info.param.name); });
 
 class PngCorruptCrc : public testing::TestWithParam<const char*> {};
@@ -103,6 +116,7 @@ TEST_P(PngCorruptCrc, CriticalChunkIsRefused) {
     const LoadResult result = loadCapturingErrors(file);
     EXPECT_EQ(result.image, nullptr);
     EXPECT_NE(result.printed.find("CRC error"), std::string::npos) << result.printed;
+    EXPECT_EQ(result.reason, ImageRefusal::corruptData) << refusalText(result.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chunks, PngCorruptCrc, testing::Values("IHDR", "IDAT", "IEND"));
@@ -113,6 +127,7 @@ struct HugeCase {
     uint32_t height;
     int bitDepth;
     int colorType;
+    ImageRefusal reason;
 };
 
 class PngHugeImage : public testing::TestWithParam<HugeCase> {};
@@ -129,17 +144,18 @@ TEST_P(PngHugeImage, IsRefusedWithoutAHugeAllocation) {
     const uint64_t peakBefore = loadertest::peakAddressSpace();
     const LoadResult result = loadCapturingErrors(file);
     EXPECT_EQ(result.image, nullptr);
+    EXPECT_EQ(result.reason, c.reason) << refusalText(result.reason);
     EXPECT_LT(loadertest::peakAddressSpace() - peakBefore, uint64_t(64) << 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, PngHugeImage,
-    testing::Values(HugeCase{"BeyondTheByteLimit", 65535, 65535, 8, PNG_COLOR_TYPE_RGB_ALPHA},
+    testing::Values(HugeCase{"BeyondTheByteLimit", 65535, 65535, 8, PNG_COLOR_TYPE_RGB_ALPHA, ImageRefusal::imageTooLarge},
                     // 1.02 GB: within the byte limit, but no 100-byte file can hold it.
-                    HugeCase{"WithinTheLimitInATinyFile", 16000, 16000, 8, PNG_COLOR_TYPE_RGB_ALPHA},
-                    HugeCase{"OneBitWithinTheLimitInATinyFile", 60000, 60000, 1, PNG_COLOR_TYPE_GRAY},
-                    HugeCase{"WiderThanTheDimensionLimit", 70000, 1, 8, PNG_COLOR_TYPE_GRAY},
-                    HugeCase{"ZeroWidth", 0, 10, 8, PNG_COLOR_TYPE_GRAY}),
+                    HugeCase{"WithinTheLimitInATinyFile", 16000, 16000, 8, PNG_COLOR_TYPE_RGB_ALPHA, ImageRefusal::dataTooShort},
+                    HugeCase{"OneBitWithinTheLimitInATinyFile", 60000, 60000, 1, PNG_COLOR_TYPE_GRAY, ImageRefusal::imageTooLarge},
+                    HugeCase{"WiderThanTheDimensionLimit", 70000, 1, 8, PNG_COLOR_TYPE_GRAY, ImageRefusal::badDimensions},
+                    HugeCase{"ZeroWidth", 0, 10, 8, PNG_COLOR_TYPE_GRAY, ImageRefusal::badDimensions}),
     [](const testing::TestParamInfo<HugeCase>& info) { return std::string(info.param.name); });
 
 // A chunk claiming far more bytes than the file holds is not allocated at its claimed length.
@@ -151,6 +167,7 @@ TEST(PngDamagedFile, OversizedAncillaryChunkIsRefusedWithoutAHugeAllocation) {
     const uint64_t peakBefore = loadertest::peakAddressSpace();
     const LoadResult result = loadCapturingErrors(damaged);
     EXPECT_EQ(result.image, nullptr);
+    EXPECT_EQ(result.reason, ImageRefusal::truncatedHeader) << refusalText(result.reason);
     EXPECT_LT(loadertest::peakAddressSpace() - peakBefore, uint64_t(64) << 20);
 }
 
