@@ -15,6 +15,9 @@ foreach(folder base math mesh glext files texture loaders demo)
     PATTERN "*Testing.h" EXCLUDE)
 endforeach()
 
+install(FILES ${SHADOWKIT_GENERATED_INCLUDE_DIR}/glext/GlEntryPointNames.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shadowkit/glext)
+
 foreach(program shadow-demo texdump glreport)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

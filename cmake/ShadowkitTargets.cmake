@@ -14,6 +14,9 @@ if(SHADOWKIT_FUZZ)
   target_link_options(shadowkit_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Headers made at configure time, included like the others ("glext/GlEntryPointNames.h").
+set(SHADOWKIT_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/generated)
+
 # shadowkit_library(NAME [EXCLUDE files...]): static library shadowkit_NAME, alias shadowkit::NAME,
 # from every .cpp of the calling folder but the excluded ones. Headers are included as
 # "NAME/Header.h" from the source root (include/shadowkit once installed).
