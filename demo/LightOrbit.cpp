@@ -6,7 +6,8 @@
 
 void updateLight(int elapsedMs) {
     angle = static_cast<float>(elapsedMs * 0.004);
-    // Each sine and cosine is a float before it is scaled, as the orbit has always been computed.
+    // Each sine and cosine is rounded to a float before it is scaled: the light's position is
+    // defined by this float computation, so every build puts it at the same bits for a time.
     const float cosine = std::cos(angle);
     const float sine = std::sin(angle);
     const float heightSine = std::sin(angle / 3);

@@ -97,7 +97,8 @@ bool initWglExtensions() {
     for (std::size_t row = 0; row < count; ++row) {
         if (std::strstr(list, wglRows[row].name) != nullptr) glext::lookUpRow(wglRows[row]);
     }
-    // The GLX rows match whole names: GLX_EXT_swap_control must not match ..._control_tear.
+    // The GLX rows take isExtensionInString's test of the name's end: GLX_EXT_swap_control
+    // does not match GLX_EXT_swap_control_tear, though a listed name ending in a row's would.
     const glext::EntryPointGroup* glxRows = glext::glxEntryPointRows(&count);
     for (std::size_t row = 0; row < count; ++row) {
         if (isExtensionInString(glxRows[row].name, list)) glext::lookUpRow(glxRows[row]);

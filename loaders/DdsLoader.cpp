@@ -33,8 +33,9 @@ bool singleChannelReader(const DdsHeader& header, PixelLayout& layout) {
     return true;
 }
 
-// The bit-count tests come before the FourCC flag is looked at, as the format's old readers
-// did: a file with a bit count of 8 or 16 takes those readers even when the flag is set.
+// NOTE: the bit-count tests come before the FourCC flag is looked at, so a file with a bit
+// count of 8 or 16 takes those readers even when the flag is set: that order is the loader's
+// defined behaviour (a file that sets both decodes as its bit count says), not an oversight.
 Reader chooseReader(const DdsHeader& header, PixelLayout& layout) {
     const uint32_t bits = header.rgbBitCount;
     if (header.hasAlphaPixels()) {
