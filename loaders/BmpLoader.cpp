@@ -2,13 +2,11 @@
 
 #include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "base/ByteReader.h"
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
 #include "loaders/BmpRleDecoder.h"
-#include "loaders/HugePageAdvice.h"
 #include "loaders/ImageMaker.h"
 #include "loaders/PixelPacking.h"
 #include "loaders/PixelRows.h"
@@ -153,7 +151,7 @@ DecodeResult BmpLoader::decode(FileData* data) {
     BmpHeader header;
     const ImageRefusal headerRefusal = readHeader(bytes, header);
     if (headerRefusal != ImageRefusal::none) return DecodeResult::refused(headerRefusal);
-    size_t imageBytes = 0;
+    size_t imageBytes = 0; // checked before the data, which a huge image cannot find in a small file
     const ImageRefusal sizeRefusal = imageSizeRefusal(header.width, header.height, header.components, imageBytes);
     if (sizeRefusal != ImageRefusal::none) return DecodeResult::refused(sizeRefusal);
     if (header.pixelOffset >= uint32_t(length)) return DecodeResult::refused(ImageRefusal::dataTooShort);
@@ -167,16 +165,14 @@ DecodeResult BmpLoader::decode(FileData* data) {
     }
 
     const ColourTable table = readColourTable(bytes, length, header.bitsPerPixel);
-    std::unique_ptr<Texture> image(new (std::nothrow) Texture(
-        int32_t(header.width), int32_t(header.height), header.components, 1));
-    if (!image || image->getData() == nullptr) return DecodeResult::refused(ImageRefusal::outOfMemory);
-
-    adviseHugePages(image->getData(), imageBytes);
+    DecodeResult made = makeImage(header.width, header.height, header.components, PixelWrites::whole);
+    if (!made.image) return made;
+    Texture& image = *made.image;
     if (header.compression == kCompressionNone) {
-        decodeUncompressed(pixels, header, table, *image);
+        decodeUncompressed(pixels, header, table, image);
     } else if (!decodeBmpRle(pixels, available, header.compression == kCompressionRle8 ? 8 : 4, table,
-                             *image)) {
+                             image)) {
         return DecodeResult::refused(ImageRefusal::truncatedData);
     }
-    return DecodeResult::decoded(std::move(image));
+    return made;
 }

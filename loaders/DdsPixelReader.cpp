@@ -171,7 +171,7 @@ RowGeometry rowGeometry(const DdsHeader& header, int32_t bytesPerPixel) {
 DecodeResult readUncompressedImage(FileData& file, const DdsHeader& header, const PixelLayout& layout) {
     const int32_t width = static_cast<int32_t>(header.width);
     const int32_t height = static_cast<int32_t>(header.height);
-    size_t imageBytes = 0;
+    size_t imageBytes = 0; // checked before the data, which a huge image cannot find in a small file
     const ImageRefusal sizeRefusal = imageSizeRefusal(width, height, layout.components, imageBytes);
     if (sizeRefusal != ImageRefusal::none) return DecodeResult::refused(sizeRefusal);
     const RowGeometry geometry = rowGeometry(header, layout.bytesPerPixel);
@@ -179,8 +179,9 @@ DecodeResult readUncompressedImage(FileData& file, const DdsHeader& header, cons
     if (available < geometry.topBytes) return DecodeResult::refused(ImageRefusal::dataTooShort);
 
     // Only the image's own rows are read; with the depth flag the further slices are not.
-    auto image = std::make_unique<Texture>(width, height, layout.components, 1);
-    if (image->getData() == nullptr) return DecodeResult::refused(ImageRefusal::outOfMemory);
+    DecodeResult made = makeImage(width, height, layout.components, PixelWrites::whole);
+    if (!made.image) return made;
+    Texture* image = made.image.get();
     std::vector<uint8_t> row(static_cast<size_t>(geometry.rowBytes));
     const size_t imageRowBytes = size_t(width) * size_t(layout.components);
     for (int32_t r = 0; r < height; ++r) {
@@ -189,7 +190,7 @@ DecodeResult readUncompressedImage(FileData& file, const DdsHeader& header, cons
         convertRow(layout, row.data(), image->getData() + size_t(r) * imageRowBytes, width);
     }
     skipBytes(file, geometry.imageBytes - uint64_t(height) * geometry.stride);
-    return DecodeResult::decoded(std::move(image));
+    return made;
 }
 
 } // namespace dds

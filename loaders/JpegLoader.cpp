@@ -7,7 +7,6 @@
 
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
-#include "loaders/HugePageAdvice.h"
 #include "loaders/ImageMaker.h"
 #include "loaders/JpegDecompressor.h"
 #include "texture/Texture.h"
@@ -107,10 +106,8 @@ DecodeResult JpegLoader::decode(FileData* data) {
     if (info.output_components != 1 && info.output_components != 3)
         return DecodeResult::refused(ImageRefusal::unsupportedVariant);
 
-    std::unique_ptr<Texture> image(new Texture(static_cast<int32_t>(info.output_width),
-                                               static_cast<int32_t>(info.output_height), 3, 1));
-    if (image->getData() == nullptr) return DecodeResult::refused(ImageRefusal::outOfMemory);
-    adviseHugePages(image->getData(), size_t(info.output_width) * info.output_height * 3);
-    if (!decodeRows(decompressor, *image) || !decompressor.finishDecompress()) return libraryRefusal();
-    return DecodeResult::decoded(std::move(image));
+    DecodeResult made = makeImage(info.output_width, info.output_height, 3, PixelWrites::whole);
+    if (!made.image) return made;
+    if (!decodeRows(decompressor, *made.image) || !decompressor.finishDecompress()) return libraryRefusal();
+    return made;
 }

@@ -9,7 +9,6 @@
 
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
-#include "loaders/HugePageAdvice.h"
 #include "loaders/ImageMaker.h"
 #include "loaders/PngReader.h"
 #include "loaders/PngRowConverter.h"
@@ -123,14 +122,14 @@ DecodeResult PngLoader::decode(FileData* data) {
     if (png_get_rowbytes(png, info) != size_t(width) * pixelBytes)
         return DecodeResult::refused(ImageRefusal::unsupportedVariant);
 
-    std::unique_ptr<Texture> image(new Texture(int32_t(width), int32_t(height), components, 1));
-    if (image->getData() == nullptr) return DecodeResult::refused(ImageRefusal::outOfMemory);
-    adviseHugePages(image->getData(), imageBytes);
+    DecodeResult made = makeImage(width, height, components, PixelWrites::whole);
+    if (!made.image) return made;
+    Texture& image = *made.image;
     // libpng requires the palette before the image data, so it is known here.
     const PaletteTable palette = paletteOf(png, info);
     const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     PngRowConverter converter;
-    if (!converter.prepare(*image, colorType, palette, interlaced))
+    if (!converter.prepare(image, colorType, palette, interlaced))
         return DecodeResult::refused(ImageRefusal::outOfMemory);
     if (interlaced) {
         std::vector<uint8_t*> rows(height);
@@ -145,5 +144,5 @@ DecodeResult PngLoader::decode(FileData* data) {
         }
     }
     if (!reader.readEnd()) return DecodeResult::refused(reader.refusal());
-    return DecodeResult::decoded(std::move(image));
+    return made;
 }

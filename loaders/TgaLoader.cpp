@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 
 #include "base/ByteReader.h"
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
-#include "loaders/HugePageAdvice.h"
 #include "loaders/ImageMaker.h"
 #include "loaders/PixelPacking.h"
 #include "loaders/TgaPixels.h"
@@ -165,13 +163,12 @@ DecodeResult TgaLoader::decode(FileData* data) {
     if (colourMapped) format.table = readColourMap(bytes + mapStart, header);
     else if (header.baseType() == kGreyscale) format.table = greyRamp();
 
-    std::unique_ptr<Texture> image(new (std::nothrow) Texture(header.width, header.height,
-                                                              format.components, 1));
-    if (!image || image->getData() == nullptr) return DecodeResult::refused(ImageRefusal::outOfMemory);
-    adviseHugePages(image->getData(), imageBytes);
+    // Run-length packets too must cover every pixel, or the load fails.
+    DecodeResult made = makeImage(header.width, header.height, format.components, PixelWrites::whole);
+    if (!made.image) return made;
     const uint8_t* pixels = bytes + pixelStart;
-    if (!header.runLength()) decodeTgaRaw(pixels, format, *image);
-    else if (!decodeTgaRle(pixels, available, format, *image))
+    if (!header.runLength()) decodeTgaRaw(pixels, format, *made.image);
+    else if (!decodeTgaRle(pixels, available, format, *made.image))
         return DecodeResult::refused(ImageRefusal::truncatedData);
-    return DecodeResult::decoded(std::move(image));
+    return made;
 }

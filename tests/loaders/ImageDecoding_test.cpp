@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 #include <string>
 
 #include "BmpFixture.h"
 #include "loaders/BmpLoader.h"
 #include "loaders/ImageDecoding.h"
+#include "loaders/ImageMaker.h"
 #include "loaders/ImageRefusal.h"
 #include "texture/LoaderRegistry.h"
 
@@ -85,6 +87,38 @@ TEST(ImageDecoding, ByExtensionUsesTheRegisteredLoader) {
     EXPECT_EQ(decodeImage("xyz", file.get()).refusal, ImageRefusal::noLoader);
     EXPECT_EQ(decodeImage(nullptr, file.get()).refusal, ImageRefusal::noLoader);
     EXPECT_EQ(decodeImage("bmp", nullptr).refusal, ImageRefusal::noData);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImageMaker, MakesAZeroFilledImageWithinTheLimits) {
+    for (PixelWrites writes : {PixelWrites::whole, PixelWrites::sparse}) {
+        DecodeResult made = makeImage(3, 2, 4, writes);
+        ASSERT_NE(made.image, nullptr);
+        EXPECT_EQ(made.refusal, ImageRefusal::none);
+        EXPECT_EQ(made.image->getWidth(), 3);
+        EXPECT_EQ(made.image->getHeight(), 2);
+        EXPECT_EQ(made.image->getNumComponents(), 4);
+        const uint8_t* data = made.image->getData();
+        EXPECT_EQ(std::vector<uint8_t>(data, data + 24), std::vector<uint8_t>(24, 0));
+    }
+}
+
+TEST(ImageMaker, RefusesSizesBeyondTheLimits) {
+    struct Case { int64_t width, height; int components; ImageRefusal reason; };
+    const Case cases[] = {
+        {0, 1, 3, ImageRefusal::badDimensions},     {1, 0, 3, ImageRefusal::badDimensions},
+        {-1, 1, 3, ImageRefusal::badDimensions},    {65536, 1, 3, ImageRefusal::badDimensions},
+        {1, 65536, 1, ImageRefusal::badDimensions}, {65535, 65535, 1, ImageRefusal::imageTooLarge},
+        {32768, 16385, 2, ImageRefusal::imageTooLarge},
+    };
+    for (const Case& c : cases) {
+        const DecodeResult made = makeImage(c.width, c.height, c.components, PixelWrites::whole);
+        EXPECT_EQ(made.image, nullptr) << c.width << " x " << c.height;
+        EXPECT_EQ(made.refusal, c.reason) << c.width << " x " << c.height;
+    }
 }
 
 } // namespace
