@@ -165,7 +165,9 @@ DecodeResult BmpLoader::decode(FileData* data) {
     }
 
     const ColourTable table = readColourTable(bytes, length, header.bitsPerPixel);
-    DecodeResult made = makeImage(header.width, header.height, header.components, PixelWrites::whole);
+    // Run-length deltas and early row ends may leave most of the image unwritten.
+    const PixelWrites writes = header.compression == kCompressionNone ? PixelWrites::whole : PixelWrites::sparse;
+    DecodeResult made = makeImage(header.width, header.height, header.components, writes);
     if (!made.image) return made;
     Texture& image = *made.image;
     if (header.compression == kCompressionNone) {

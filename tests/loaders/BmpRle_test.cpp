@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BmpFixture.h"
+#include "LoaderTestKit.h"
 #include "loaders/BmpLoader.h"
 
 using fixture::BmpFile;
@@ -130,6 +131,30 @@ TEST(BmpRle, LongStreamsOfWideRunsStayInBounds) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(indicesOf(*image, 0), (Bytes{1, 1, 1}));
     EXPECT_EQ(indicesOf(*image, 1), (Bytes{2, 0, 0}));
+}
+
+// 64 KiB of stream announcing 16384 x 16384 (805 MB of pixels) with one short run per row: only
+// the pages the runs write may become resident, not the whole image in 2 MiB pages.
+TEST(BmpRle, SparseStreamMakesOnlyItsRowsResident) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator and shadow memory change the resident figures";
+#else
+    constexpr int kSide = 16384;
+    Bytes stream;
+    for (int row = 0; row < kSide; ++row) fixture::append(stream, {2, 1, 0, 0});
+    fixture::append(stream, {0, 1});
+    const Bytes bytes = rleFile(8, kSide, kSide, stream).bytes();
+    ASSERT_LT(bytes.size(), size_t(80) << 10);
+    const loadertest::ChildCost cost = loadertest::costInChild([&bytes] {
+        BmpLoader loader;
+        std::unique_ptr<Texture> image = fixture::load(loader, bytes);
+        return image != nullptr && image->getData()[0] == 1 ? 1 : 0;
+    });
+    ASSERT_TRUE(cost.ran);
+    EXPECT_EQ(cost.result, 1);
+    // One 4 KiB page per row is 64 MiB; the whole image would be 805 MB.
+    EXPECT_LT(cost.residentGrowth, uint64_t(150) << 20) << cost.residentGrowth / (1 << 20) << " MiB";
+#endif
 }
 
 } // namespace
