@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr uint8_t kStartOfImage = 0xD8; // the marker FF D8 that every JPEG file begins with
+
 // Huffman-coded data spends at least one bit on every 8x8 block of a component (its DC code),
 // so fewer than blocks / 8 bytes cannot hold the image: such a file is refused before the image
 // and the library's whole-image buffers are allocated. Arithmetic coding has no such floor (a
@@ -87,7 +89,13 @@ DecodeResult JpegLoader::decode(FileData* data) {
     if (data == nullptr) return DecodeResult::refused(ImageRefusal::noData);
     const int32_t left = data->getLength() - data->getPosition();
     const size_t byteCount = left > 0 ? static_cast<size_t>(left) : 0;
-    JpegDecompressor decompressor(data->getCurrentPtr(), byteCount);
+    if (byteCount == 0) return DecodeResult::refused(ImageRefusal::noData);
+    // Another format under a JPEG name is refused before the library sees it, which would warn
+    // about the end of a file too short to hold a marker.
+    const uint8_t* bytes = data->getCurrentPtr();
+    if (byteCount < 2 || bytes[0] != 0xFF || bytes[1] != kStartOfImage)
+        return DecodeResult::refused(ImageRefusal::notThisFormat);
+    JpegDecompressor decompressor(bytes, byteCount);
     if (!decompressor.isCreated()) return DecodeResult::refused(ImageRefusal::outOfMemory);
     const auto libraryRefusal = [&decompressor] { return DecodeResult::refused(decompressor.refusal()); };
     if (!decompressor.readHeader()) return libraryRefusal();

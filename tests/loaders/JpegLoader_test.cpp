@@ -155,12 +155,17 @@ TEST_P(JpegRefused, GivesNullAndPrintsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     NotJpeg, JpegRefused,
-    testing::Values(RefusedCase{"Empty", {}, true, ImageRefusal::notThisFormat},
+    testing::Values(RefusedCase{"Empty", {}, false, ImageRefusal::noData},
                     RefusedCase{"PngSignature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13}, false,
                                 ImageRefusal::notThisFormat},
                     RefusedCase{"BmpHeader", {'B', 'M', 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0}, false,
                                 ImageRefusal::notThisFormat},
-                    RefusedCase{"OneByte", {0xFF}, true, ImageRefusal::notThisFormat},
+                    RefusedCase{"OneByte", {0xFF}, false, ImageRefusal::notThisFormat},
+                    RefusedCase{"OneByteOfText", {'a'}, false, ImageRefusal::notThisFormat},
+                    RefusedCase{"FirstMarkerByteOnly", {0xFF, 0xD9}, false, ImageRefusal::notThisFormat},
+                    // A file that begins with the start-of-image marker is a JPEG: cut short, the
+                    // library warns in its default way.
+                    RefusedCase{"StartOfImageOnly", {0xFF, 0xD8}, true, ImageRefusal::corruptData},
                     RefusedCase{"StartOfImageThenEnd", {0xFF, 0xD8, 0xFF, 0xD9}, false, ImageRefusal::corruptData},
                     RefusedCase{"SegmentLengthBelowTwo", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x01, 0, 0}, true,
                                 ImageRefusal::corruptData},
