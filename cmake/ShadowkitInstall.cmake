@@ -17,6 +17,8 @@ endforeach()
 
 install(FILES ${SHADOWKIT_GENERATED_INCLUDE_DIR}/glext/GlEntryPointNames.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shadowkit/glext)
+install(FILES ${SHADOWKIT_GENERATED_INCLUDE_DIR}/shadowkit_version.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shadowkit)
 
 foreach(program shadow-demo texdump glreport)
   if(TARGET ${program})

@@ -11,6 +11,8 @@ import os
 import sys
 import xml.etree.ElementTree as ElementTree
 
+import shadowkit_cli
+
 ALLOCATORS = ("malloc", "calloc", "realloc", "operator new", "operator new[]", "memalign",
               "posix_memalign", "aligned_alloc", "strdup")
 
@@ -57,8 +59,18 @@ def blamed_frame(error, kind):
 
 
 def main():
-    report, root = sys.argv[1], os.path.realpath(sys.argv[2])
-    tree = ElementTree.parse(report)
+    arguments = shadowkit_cli.parser("memcheck-summary.py", __doc__.split("\nUsage:", 1)[0])
+    arguments.add_argument("report", metavar="REPORT.xml", help="memcheck's XML report")
+    arguments.add_argument("root", metavar="PROJECT_ROOT", help="the project's source tree")
+    options = arguments.parse_args()
+    report, root = options.report, os.path.realpath(options.root)
+    problem = shadowkit_cli.input_file_problem(report)
+    if problem:
+        return shadowkit_cli.fail("memcheck-summary.py", report, problem)
+    try:
+        tree = ElementTree.parse(report)
+    except ElementTree.ParseError as error:
+        return shadowkit_cli.fail("memcheck-summary.py", report, "not a memcheck XML report (%s)" % error)
     counts = collections.Counter()
     leaked = collections.Counter()
     faults = []

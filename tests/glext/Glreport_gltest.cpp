@@ -10,6 +10,9 @@
 #include <string>
 #include <utility>
 
+#include <GL/gl.h>
+#include <GL/glx.h>
+
 #include "glext/EntryPointTable.h"
 #include "glext/GlExtensions.h"
 
@@ -94,7 +97,36 @@ TEST(Glreport, ListsTheEntryPointGroupsFound) {
 TEST(Glreport, RefusesUnknownArguments) {
     const ToolRun run = runGlreport("--bogus 2>&1");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.output, "usage: glreport [--extensions]\n");
+    EXPECT_EQ(run.output, "glreport: unknown option '--bogus'\n"
+                          "usage: glreport [--extensions | --all] [GLUT options]\n"
+                          "Try 'glreport --help' for more information.\n");
+}
+
+int integerOf(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+// --all: the buffers of a window made as this test's (RGBA, double, depth, stencil), the GLX
+// version and extensions of this display, then the groups of --extensions.
+TEST(Glreport, AllAddsTheBuffersAndGlx) {
+    const ToolRun run = runGlreport("--all");
+    EXPECT_EQ(run.status, 0);
+    Display* display = glXGetCurrentDisplay();
+    int major = 0, minor = 0;
+    ASSERT_TRUE(glXQueryVersion(display, &major, &minor));
+    std::ostringstream expected;
+    expected << ownReport() << "Colour bits: red " << integerOf(GL_RED_BITS) << ", green "
+             << integerOf(GL_GREEN_BITS) << ", blue " << integerOf(GL_BLUE_BITS) << ", alpha "
+             << integerOf(GL_ALPHA_BITS) << "\nDepth bits: " << integerOf(GL_DEPTH_BITS)
+             << "\nStencil bits: " << integerOf(GL_STENCIL_BITS)
+             << "\nDouble buffered: yes\nGLX version: " << major << "." << minor
+             << "\nGLX extensions: " << glXQueryExtensionsString(display, DefaultScreen(display))
+             << "\nGL entry points found:\n";
+    EXPECT_EQ(run.output.substr(0, expected.str().size()), expected.str());
+    EXPECT_GE(integerOf(GL_STENCIL_BITS), 1);
+    EXPECT_EQ(groupCounts(run.output).size(), groupCounts(runGlreport("--extensions").output).size());
 }
 
 } // namespace

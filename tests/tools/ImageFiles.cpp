@@ -88,6 +88,21 @@ std::string tga(int width, int height, int components, const std::vector<uint8_t
     return file;
 }
 
+std::string rgbDds(int width, int height, const std::vector<uint8_t>& rgbTopDown) {
+    ddstest::Header header = ddstest::uncompressedHeader(uint32_t(width), uint32_t(height), 24,
+                                                         ddstest::kPfRgb, 0xFF0000, 0xFF00, 0xFF, 0);
+    header.flags |= ddstest::kFlagPitch;
+    header.pitch = uint32_t(width) * 3;
+    std::vector<uint8_t> data(rgbTopDown.size());
+    for (size_t i = 0; i + 2 < data.size(); i += 3) {
+        data[i] = rgbTopDown[i + 2];
+        data[i + 1] = rgbTopDown[i + 1];
+        data[i + 2] = rgbTopDown[i];
+    }
+    const std::vector<uint8_t> bytes = ddstest::ddsBytes(header, data);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::string dxt1(int width, int height, int levels) {
     uint32_t total = 0;
     for (int level = 0, w = width, h = height; level < levels; ++level) {

@@ -21,6 +21,8 @@ std::string jpeg(int width, int height, const std::vector<uint8_t>& rgbTopDown);
 // Uncompressed true-colour TGA (type 2, 24 or 32 bits) of RGB(A) rows given top row first,
 // stored top-first (descriptor bit 5 set).
 std::string tga(int width, int height, int components, const std::vector<uint8_t>& topDown);
+// Uncompressed 24-bit DDS of RGB rows given top row first (DDS stores them so), unpadded rows.
+std::string rgbDds(int width, int height, const std::vector<uint8_t>& rgbTopDown);
 // DXT1 DDS of width x height with the given number of levels (block contents patterned).
 std::string dxt1(int width, int height, int levels);
 

@@ -216,24 +216,33 @@ TEST_F(TexdumpRun, MissingImageFailsWithTheLibrarysMessage) {
     const ToolRun run = texdump("--folder . none.png", dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Cannot load \"none.png\"\n");
+    EXPECT_EQ(run.err, "Cannot load \"none.png\"\n"
+                       "texdump: none.png: No such file or directory, nor found in the sources\n");
 }
 
 TEST_F(TexdumpRun, UndecodableImageFailsWithTheLibrarysMessage) {
     ASSERT_TRUE(testsupport::writeFile(dir.file("broken.png"), std::string("not a png")));
     const ToolRun run = texdump("broken.png out.pam", dir.path());
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "No loader for broken.png !!!\n");
+    EXPECT_EQ(run.err.rfind("No loader for broken.png !!!\ntexdump: broken.png: ", 0), 0u) << run.err;
     EXPECT_FALSE(pathExists(dir.file("out.pam")));
 }
 
 TEST_F(TexdumpRun, SourceThatCannotBeReadFails) {
     // (A file that is no ZIP archive is a source with no entries, not a failed one.)
     ASSERT_TRUE(testsupport::writeFile(dir.file("bad.rar"), std::string("no archive here")));
-    for (const char* option : {"--rar bad.rar", "--rar none.rar", "--zip none.zip"}) {
-        const ToolRun run = texdump(std::string(option) + " a.tga", dir.path());
-        EXPECT_EQ(run.status, 1) << option;
-        EXPECT_NE(run.err.find("texdump: cannot read the"), std::string::npos) << run.err;
+    const struct {
+        const char* option;
+        const char* message;
+    } cases[] = {
+        {"--rar bad.rar", "texdump: bad.rar: not a RAR archive that can be read\n"},
+        {"--rar none.rar", "texdump: none.rar: No such file or directory\n"},
+        {"--zip none.zip", "texdump: none.zip: No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = texdump(std::string(c.option) + " a.tga", dir.path());
+        EXPECT_EQ(run.status, 1) << c.option;
+        EXPECT_EQ(run.err, c.message);
     }
 }
 
@@ -243,7 +252,7 @@ TEST_F(TexdumpRun, CompressedImageWritesNoPam) {
     const ToolRun run = texdump("blocks.dds out.pam", dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "blocks.dds: 4x4, 3 components, format 0x83F0, 1 levels, compressed, 8 bytes\n");
-    EXPECT_NE(run.err.find("out.pam not written"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "texdump: out.pam: a compressed image has no PAM or PNG form\n");
     EXPECT_FALSE(pathExists(dir.file("out.pam")));
 }
 
@@ -251,25 +260,27 @@ TEST_F(TexdumpRun, UnwritablePamFails) {
     ASSERT_TRUE(testsupport::writeFile(dir.file("a.tga"), small));
     const ToolRun run = texdump("a.tga no/such/folder/out.pam", dir.path());
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("cannot write no/such/folder/out.pam"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "texdump: no/such/folder/out.pam: No such file or directory\n");
 }
 
 TEST_F(TexdumpRun, UsageErrorsExitWithTwoAndShowTheUsage) {
-    for (const char* arguments : {"", "a.tga b.pam c", "--folder", "--zip", "--rar",
-                                  "--colour a.tga", "--folder . --unknown a.tga"}) {
+    for (const char* arguments : {"", "-o b.pam a.tga c.tga", "--folder", "--zip", "--rar",
+                                  "--colour a.tga", "--folder . --unknown a.tga", "-o",
+                                  "-o a.bmp b.tga", "--list", "--folder . --list",
+                                  "--zip a.zip --list b.tga"}) {
         const ToolRun run = texdump(arguments, dir.path());
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
-        EXPECT_NE(run.err.find("usage: texdump [--folder DIR]"), std::string::npos) << arguments;
+        EXPECT_NE(run.err.find("usage: texdump [--folder DIR"), std::string::npos) << arguments;
     }
 }
 
 TEST_F(TexdumpRun, HelpPrintsTheUsageAndSucceeds) {
-    for (const char* arguments : {"--help", "--folder . --help", "a.tga --help"}) {
+    for (const char* arguments : {"--help", "-h", "--folder . --help", "a.tga --help"}) {
         const ToolRun run = texdump(arguments, dir.path());
         EXPECT_EQ(run.status, 0) << arguments;
-        EXPECT_EQ(run.out.rfind("usage: texdump [--folder DIR] [--zip ARCHIVE] [--rar ARCHIVE]... "
-                                "PATH [OUT.pam]\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.rfind("usage: texdump [--folder DIR | --zip ARCHIVE | --rar ARCHIVE]... "
+                                "[--json] PATH...\n", 0), 0u) << run.out;
         EXPECT_EQ(run.err, "");
     }
 }

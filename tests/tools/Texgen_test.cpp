@@ -114,7 +114,7 @@ TEST(TexgenUsage, UnwritableFolderFails) {
     testsupport::TempDir dir;
     const tooltest::ToolRun run = tooltest::runTool(TEXGEN_PATH, "no/such/folder", dir.path());
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("texgen: cannot write no/such/folder/oak.bmp"), std::string::npos);
+    EXPECT_EQ(run.err, "texgen: no/such/folder: No such file or directory\n");
 }
 
 } // namespace

@@ -1,57 +1,85 @@
-// glreport: prints the driver report of a hidden GLUT window's context; with --extensions
-// also how many entry points of each group the context offers.
+// glreport: prints the driver report of a hidden GLUT window's context; --extensions adds how
+// many entry points of each group the context offers, --all also the window's buffer depths
+// and the GLX version and extensions.
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <GL/freeglut.h>
 
-#include "glext/EntryPointTable.h"
 #include "glext/GlExtensions.h"
+#include "tools/common/ToolCli.h"
+#include "tools/glreport/ContextDetails.h"
 
 namespace {
 
-void printGroups(const char* heading, const glext::EntryPointGroup* groups, std::size_t count) {
-    std::printf("%s\n", heading);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::printf("  %-56s %2zu of %zu\n", groups[i].name, glext::loadedEntryPoints(groups[i]),
-                    groups[i].count);
-    }
-}
+constexpr const char* kProgram = "glreport";
 
-void printEntryPointGroups() {
-    std::size_t count = 0;
-    const glext::EntryPointGroup* groups = glext::glEntryPointGroups(&count);
-    printGroups("GL entry points found:", groups, count);
-    groups = glext::wglEntryPointRows(&count);
-    printGroups("WGL entry points found:", groups, count);
-    groups = glext::glxEntryPointRows(&count);
-    printGroups("GLX entry points found:", groups, count);
-}
+const char* const kShortUsage = "usage: glreport [--extensions | --all] [GLUT options]\n";
+
+const char* const kUsage =
+    "usage: glreport [--extensions | --all] [GLUT options]\n"
+    "Opens a hidden GLUT window (RGBA, double, depth, stencil) and prints the driver report of\n"
+    "its OpenGL context: vendor, renderer, version and the extensions of interest.\n"
+    "\n"
+    "  --extensions   also how many entry points of each group the context offers\n"
+    "  --all          also the window's colour, depth and stencil bits, the GLX version and\n"
+    "                 extension string, and the entry-point groups\n"
+    "  -display DPY   the X display to use (default $DISPLAY); other GLUT options are taken too\n"
+    "  -h, --help     print this help and exit (no display needed)\n"
+    "  --version      print the version and exit\n"
+    "\n"
+    "Exit status: 0 done, 1 no X display could be opened, 2 usage error.\n";
+
+enum class Detail { Report, Extensions, All };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    glutInit(&argc, argv); // takes the GLUT options off the command line
-    bool listGroups = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--extensions") == 0) {
-            listGroups = true;
-        } else {
-            std::fprintf(stderr, "usage: glreport [--extensions]\n");
-            return 2;
+    const toolcli::GlutSplit split = toolcli::splitGlutOptions(argc, argv);
+    Detail detail = Detail::Report;
+    for (const std::string& word : split.words) {
+        if (toolcli::isHelpOption(word.c_str())) {
+            std::fputs(kUsage, stdout);
+            return toolcli::kExitOk;
+        }
+        if (toolcli::isVersionOption(word.c_str())) {
+            toolcli::printVersion(kProgram);
+            return toolcli::kExitOk;
+        }
+        if (word == "--extensions" && detail != Detail::All) {
+            detail = Detail::Extensions;
+        } else if (word == "--all") {
+            detail = Detail::All;
+        } else if (word != "--") {
+            const std::string what = word[0] == '-' ? "unknown option '" + word + "'"
+                                                    : "unexpected argument '" + word + "'";
+            return toolcli::usageError(kProgram, what, kShortUsage);
         }
     }
+    const std::string problem = toolcli::displayProblem(split.display);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
+        return toolcli::kExitFailure;
+    }
+
+    toolcli::GlutArgv glutArgv(split.glutArguments);
+    glutInit(glutArgv.count(), glutArgv.values());
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowSize(64, 64);
-    const int window = glutCreateWindow("glreport");
+    const int window = glutCreateWindow(kProgram);
     glutHideWindow();
     glutDisplayFunc([] {});
 
     loadGlEntryPoints();
     printGlInfo();
-    if (listGroups) printEntryPointGroups();
+    if (detail == Detail::All) {
+        printBufferBits();
+        printGlxDetails();
+    }
+    if (detail != Detail::Report) printEntryPointGroups();
     std::fflush(stdout);
     glutDestroyWindow(window);
-    return 0;
+    return toolcli::kExitOk;
 }

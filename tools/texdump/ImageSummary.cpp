@@ -32,3 +32,50 @@ std::string describeImage(const std::string& path, const Texture& image) {
                   static_cast<long long>(storedByteCount(image)));
     return path + details;
 }
+
+std::string glFormatName(uint32_t format) {
+    switch (format) {
+    case 0x1906: return "GL_ALPHA";
+    case 0x1907: return "GL_RGB";
+    case 0x1908: return "GL_RGBA";
+    case 0x1909: return "GL_LUMINANCE";
+    case 0x190A: return "GL_LUMINANCE_ALPHA";
+    case 0x83F0: return "GL_COMPRESSED_RGB_S3TC_DXT1_EXT";
+    case 0x83F1: return "GL_COMPRESSED_RGBA_S3TC_DXT1_EXT";
+    case 0x83F2: return "GL_COMPRESSED_RGBA_S3TC_DXT3_EXT";
+    case 0x83F3: return "GL_COMPRESSED_RGBA_S3TC_DXT5_EXT";
+    default: break;
+    }
+    char value[16];
+    std::snprintf(value, sizeof value, "0x%04X", static_cast<unsigned>(format));
+    return value;
+}
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string describeImageJson(const std::string& path, const Texture& image) {
+    return "{\"path\":" + jsonString(path) + ",\"width\":" + std::to_string(image.getWidth()) +
+           ",\"height\":" + std::to_string(image.getHeight()) +
+           ",\"components\":" + std::to_string(image.getNumComponents()) +
+           ",\"format\":" + jsonString(glFormatName(image.getFormat())) +
+           ",\"format_value\":" + std::to_string(image.getFormat()) +
+           ",\"levels\":" + std::to_string(image.getNumLevels()) +
+           ",\"compressed\":" + (image.isCompressed() ? "true" : "false") +
+           ",\"bytes\":" + std::to_string(storedByteCount(image)) + "}";
+}

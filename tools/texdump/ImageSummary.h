@@ -1,5 +1,5 @@
 #pragma once
-// The one-line description texdump prints for a loaded image.
+// What texdump prints for a loaded image: the info line and its JSON form.
 
 #include <cstdint>
 #include <string>
@@ -12,3 +12,11 @@ int64_t storedByteCount(const Texture& image);
 // "PATH: WIDTHxHEIGHT, N components, format 0xXXXX, LEVELS levels, compressed|uncompressed,
 // BYTES bytes".
 std::string describeImage(const std::string& path, const Texture& image);
+// The GL name of an image format ("GL_RGB", "GL_COMPRESSED_RGBA_S3TC_DXT5_EXT"), or its value
+// as "0xXXXX" for one the loaders never give.
+std::string glFormatName(uint32_t format);
+// The info line's facts as one JSON object: path, width, height, components, format (its GL
+// name), format_value, levels, compressed, bytes.
+std::string describeImageJson(const std::string& path, const Texture& image);
+// text as a JSON string, quotes included.
+std::string jsonString(const std::string& text);

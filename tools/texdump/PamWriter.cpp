@@ -1,16 +1,15 @@
 #include "tools/texdump/PamWriter.h"
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
-#include "texture/Texture.h"
+#include "tools/texdump/OutputFile.h"
+#include "tools/texdump/PictureRows.h"
 
 namespace {
 
-const char* tupleType(int32_t numComponents) {
-    switch (numComponents) {
+const char* tupleType(size_t components) {
+    switch (components) {
     case 1: return "GRAYSCALE";
     case 3: return "RGB";
     case 4: return "RGB_ALPHA";
@@ -18,38 +17,27 @@ const char* tupleType(int32_t numComponents) {
     }
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 } // namespace
 
-std::vector<uint8_t> encodePam(const Texture& image) {
-    const char* type = tupleType(image.getNumComponents());
-    if (type == nullptr || image.isCompressed() || image.getData() == nullptr ||
-        image.getWidth() < 1 || image.getHeight() < 1) {
-        return {};
-    }
-    const std::string header = "P7\nWIDTH " + std::to_string(image.getWidth()) + "\nHEIGHT " +
-                               std::to_string(image.getHeight()) + "\nDEPTH " +
-                               std::to_string(image.getNumComponents()) +
-                               "\nMAXVAL 255\nTUPLTYPE " + type + "\nENDHDR\n";
-    // The image holds width * height * components bytes: the constructor's own size.
-    const size_t rowBytes = static_cast<size_t>(image.getWidth()) * image.getNumComponents();
+std::vector<uint8_t> encodePam(const PictureRows& rows, int32_t width, int32_t height) {
+    if (!rows.writable()) return {};
+    const size_t components = rows.rowBytes() / static_cast<size_t>(width);
+    const std::string header = "P7\nWIDTH " + std::to_string(width) + "\nHEIGHT " +
+                               std::to_string(height) + "\nDEPTH " +
+                               std::to_string(components) + "\nMAXVAL 255\nTUPLTYPE " +
+                               tupleType(components) + "\nENDHDR\n";
     std::vector<uint8_t> file(header.begin(), header.end());
-    file.resize(header.size() + rowBytes * image.getHeight());
+    file.resize(header.size() + rows.rowBytes() * height);
     uint8_t* out = file.data() + header.size();
-    for (int32_t row = image.getHeight() - 1; row >= 0; --row, out += rowBytes) {
-        std::memcpy(out, image.getData() + static_cast<size_t>(row) * rowBytes, rowBytes);
+    for (int32_t y = 0; y < height; ++y, out += rows.rowBytes()) {
+        std::memcpy(out, rows.row(y), rows.rowBytes());
     }
     return file;
 }
 
-bool writePam(const char* path, const Texture& image) {
-    const std::vector<uint8_t> bytes = encodePam(image);
+bool writePam(const char* path, const PictureRows& rows, int32_t width, int32_t height) {
+    const std::vector<uint8_t> bytes = encodePam(rows, width, height);
     if (bytes.empty()) return false;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "wb"));
-    if (!file) return false;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return false;
-    return std::fclose(file.release()) == 0;
+    OutputFile file(path);
+    return file.write(bytes.data(), bytes.size()) && file.close();
 }

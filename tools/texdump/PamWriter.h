@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-class Texture;
+class PictureRows;
 
 // The whole PAM file of an uncompressed 1-, 3- or 4-component image (GRAYSCALE, RGB or
-// RGB_ALPHA), the image's last row first, as a picture is read top down; empty otherwise.
-std::vector<uint8_t> encodePam(const Texture& image);
+// RGB_ALPHA), top row of the picture first; empty when the rows are not writable.
+std::vector<uint8_t> encodePam(const PictureRows& rows, int32_t width, int32_t height);
 // encodePam written to path; false when there is nothing to write or writing fails.
-bool writePam(const char* path, const Texture& image);
+bool writePam(const char* path, const PictureRows& rows, int32_t width, int32_t height);

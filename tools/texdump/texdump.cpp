@@ -1,24 +1,62 @@
-// texdump: loads one image as the texture library does, from disk or from the file sources
-// named on the command line, prints what it holds and can write it out as a PAM file.
+// texdump: loads images as the texture library does, from disk or from the file sources named
+// on the command line, prints what they hold and can write one out as a PAM or PNG file; lists
+// the members of archives.
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "base/AsciiCase.h"
 #include "files/FileSources.h"
 #include "files/RarFileSystem.h"
 #include "files/ZipFileSystem.h"
+#include "loaders/DdsLoader.h"
+#include "texture/LoaderRegistry.h"
 #include "texture/Texture.h"
 #include "texture/TextureObjects.h"
+#include "tools/common/ToolCli.h"
+#include "tools/texdump/ArchiveListing.h"
 #include "tools/texdump/CommandLine.h"
 #include "tools/texdump/ImageSummary.h"
+#include "tools/texdump/LoadDiagnosis.h"
 #include "tools/texdump/PamWriter.h"
+#include "tools/texdump/PictureRows.h"
+#include "tools/texdump/PngWriter.h"
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kUsageError = 2;
+constexpr const char* kProgram = "texdump";
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Where the tool's own results go. With --json the library's stdout lines ("Added zip
+// source: ...") are sent to stderr, so that stdout holds nothing but JSON lines.
+class ResultStream {
+public:
+    explicit ResultStream(bool json) {
+        if (!json) return;
+        std::fflush(stdout);
+        const int results = ::dup(STDOUT_FILENO);
+        if (results < 0) return;
+        results_.reset(::fdopen(results, "w"));
+        if (results_) ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    }
+    std::FILE* get() const { return results_ ? results_.get() : stdout; }
+    void line(const std::string& text) const {
+        std::fprintf(get(), "%s\n", text.c_str());
+        std::fflush(get());
+    }
+
+private:
+    std::unique_ptr<std::FILE, FileCloser> results_;
+};
 
 bool registerSource(const SourceOption& source) {
     switch (source.kind) {
@@ -29,13 +67,79 @@ bool registerSource(const SourceOption& source) {
     return false;
 }
 
-const char* sourceKindName(SourceKind kind) {
-    switch (kind) {
-    case SourceKind::Folder: return "folder";
-    case SourceKind::Zip: return "ZIP archive";
-    case SourceKind::Rar: return "RAR archive";
+std::string archiveProblem(const SourceOption& source) {
+    const std::string reason = toolcli::inputFileProblem(source.path);
+    if (!reason.empty()) return reason;
+    return source.kind == SourceKind::Rar ? "not a RAR archive that can be read"
+                                          : "not a ZIP archive that can be read";
+}
+
+void reportFailure(const ResultStream& results, bool json, const std::string& what,
+                   const std::string& reason) {
+    toolcli::reportFailure(kProgram, what, reason);
+    if (json) results.line("{\"path\":" + jsonString(what) + ",\"error\":" + jsonString(reason) + "}");
+}
+
+int listArchives(const CommandLine& line, const ResultStream& results) {
+    int status = toolcli::kExitOk;
+    for (const SourceOption& source : line.sources) {
+        if (source.kind == SourceKind::Folder) continue;
+        std::vector<ArchiveMember> members;
+        const bool listed = source.kind == SourceKind::Zip ? listZipMembers(source.path, members)
+                                                           : listRarMembers(source.path, members);
+        if (!listed) {
+            reportFailure(results, line.json, source.path, archiveProblem(source));
+            status = toolcli::kExitFailure;
+            continue;
+        }
+        for (const ArchiveMember& member : members) {
+            if (line.json) {
+                results.line("{\"archive\":" + jsonString(source.path) + ",\"name\":" +
+                             jsonString(member.name) + ",\"size\":" + std::to_string(member.size) + "}");
+            } else {
+                results.line(source.path + ": " + member.name + ", " + std::to_string(member.size) +
+                             " bytes");
+            }
+        }
     }
-    return "source";
+    return status;
+}
+
+RowOrder rowOrderOf(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    const auto loader = loaderTable.find(lowerCaseKey(path.substr(dot + 1)));
+    if (loader != loaderTable.end() && dynamic_cast<DdsLoader*>(loader->second) != nullptr) {
+        return RowOrder::TopFirst;
+    }
+    return RowOrder::BottomFirst;
+}
+
+// Writes the picture; the reason of the failure otherwise.
+std::string writePicture(const std::string& output, const std::string& path, const Texture& image) {
+    if (image.isCompressed()) return "a compressed image has no PAM or PNG form";
+    std::string reason = toolcli::outputFileProblem(output);
+    if (!reason.empty()) return reason;
+    const PictureRows rows(image, rowOrderOf(path));
+    const bool png = lowerAscii(output.substr(output.size() - 4)) == ".png";
+    errno = 0;
+    const bool written = png ? writePng(output.c_str(), rows, image.getWidth(), image.getHeight())
+                             : writePam(output.c_str(), rows, image.getWidth(), image.getHeight());
+    if (written) return {};
+    return errno != 0 ? std::strerror(errno) : "cannot be written";
+}
+
+bool dumpImage(const CommandLine& line, const std::string& path, const ResultStream& results) {
+    std::unique_ptr<Texture> image(loadTextureImage(path.c_str()));
+    if (!image) {
+        reportFailure(results, line.json, path, whyNotLoaded(path));
+        return false;
+    }
+    results.line(line.json ? describeImageJson(path, *image) : describeImage(path, *image));
+    if (line.outputPath.empty()) return true;
+    const std::string reason = writePicture(line.outputPath, path, *image);
+    if (reason.empty()) return true;
+    toolcli::reportFailure(kProgram, line.outputPath, reason);
+    return false;
 }
 
 } // namespace
@@ -44,35 +148,26 @@ int main(int argc, char** argv) {
     CommandLine line;
     std::string error;
     if (!parseCommandLine(argc, argv, line, error)) {
-        std::fprintf(stderr, "texdump: %s\n%s", error.c_str(), kTexdumpUsage);
-        return kUsageError;
+        return toolcli::usageError(kProgram, error, kTexdumpShortUsage);
     }
     if (line.help) {
         std::fputs(kTexdumpUsage, stdout);
-        return kDone;
+        return toolcli::kExitOk;
     }
+    if (line.version) {
+        toolcli::printVersion(kProgram);
+        return toolcli::kExitOk;
+    }
+    const ResultStream results(line.json);
+    if (line.list) return listArchives(line, results);
+
     for (const SourceOption& source : line.sources) {
         if (!registerSource(source)) {
-            std::fprintf(stderr, "texdump: cannot read the %s %s\n", sourceKindName(source.kind),
-                         source.path.c_str());
-            return kFailed;
+            reportFailure(results, line.json, source.path, archiveProblem(source));
+            return toolcli::kExitFailure;
         }
     }
-
-    std::unique_ptr<Texture> image(loadTextureImage(line.imagePath.c_str()));
-    if (!image) return kFailed; // the library has said why on stderr
-    std::printf("%s\n", describeImage(line.imagePath, *image).c_str());
-    std::fflush(stdout);
-
-    if (line.pamPath.empty()) return kDone;
-    if (image->isCompressed()) {
-        std::fprintf(stderr, "texdump: %s not written: a compressed image has no PAM form\n",
-                     line.pamPath.c_str());
-        return kFailed;
-    }
-    if (!writePam(line.pamPath.c_str(), *image)) {
-        std::fprintf(stderr, "texdump: cannot write %s\n", line.pamPath.c_str());
-        return kFailed;
-    }
-    return kDone;
+    bool allDone = true;
+    for (const std::string& path : line.imagePaths) allDone &= dumpImage(line, path, results);
+    return allDone ? toolcli::kExitOk : toolcli::kExitFailure;
 }

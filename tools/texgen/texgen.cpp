@@ -1,18 +1,21 @@
 // texgen: writes the demo's two surface images, made from procedural noise, into a folder:
 // oak.bmp (256 x 256, 24-bit BMP) and Oxidated.jpg (512 x 512, baseline JPEG).
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "loaders/BmpWriter.h"
+#include "tools/common/ToolCli.h"
 #include "tools/texgen/JpegWriter.h"
 #include "tools/texgen/RustTexture.h"
 #include "tools/texgen/WoodTexture.h"
 
 namespace {
 
+constexpr const char* kProgram = "texgen";
 constexpr int kOakSize = 256;
 constexpr int kOxidatedSize = 512;
 constexpr int kJpegQuality = 85;
@@ -27,24 +30,63 @@ bool writeBottomUpBmp(const std::string& path, const RgbImage& image) {
     return writeBmp(path.c_str(), image.width, image.height, rows.data());
 }
 
+const char* const kShortUsage = "usage: texgen FOLDER\n";
+
+const char* const kUsage =
+    "usage: texgen FOLDER\n"
+    "Writes the demo's two images, made from procedural noise, into the existing FOLDER:\n"
+    "oak.bmp (256 x 256, 24-bit BMP) and Oxidated.jpg (512 x 512, baseline JPEG). The output\n"
+    "is the same on every run.\n"
+    "\n"
+    "  -h, --help   print this help and exit\n"
+    "  --version    print the version and exit\n"
+    "\n"
+    "Exit status: 0 written, 1 a file could not be written, 2 usage error.\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::fprintf(argc == 2 ? stdout : stderr, "usage: texgen FOLDER\n"
-                     "Writes FOLDER/oak.bmp and FOLDER/Oxidated.jpg.\n");
-        return argc == 2 ? 0 : 2;
+    std::vector<std::string> positional;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (!optionsEnded && toolcli::isHelpOption(argv[i])) {
+            std::fputs(kUsage, stdout);
+            return toolcli::kExitOk;
+        }
+        if (!optionsEnded && toolcli::isVersionOption(argv[i])) {
+            toolcli::printVersion(kProgram);
+            return toolcli::kExitOk;
+        }
+        if (!optionsEnded && word == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
+            return toolcli::usageError(kProgram, "unknown option '" + word + "'", kShortUsage);
+        } else {
+            positional.push_back(word);
+        }
     }
-    const std::string folder = argv[1];
+    if (positional.size() != 1) {
+        return toolcli::usageError(kProgram, positional.empty() ? "no FOLDER" : "too many arguments",
+                                   kShortUsage);
+    }
+    const std::string& folder = positional[0];
+    const std::string problem = toolcli::outputFolderProblem(folder);
+    if (!problem.empty()) {
+        toolcli::reportFailure(kProgram, folder, problem);
+        return toolcli::kExitFailure;
+    }
     const std::string oak = folder + "/oak.bmp";
     const std::string oxidated = folder + "/Oxidated.jpg";
+    errno = 0;
     if (!writeBottomUpBmp(oak, makeOakImage(kOakSize))) {
-        std::fprintf(stderr, "texgen: cannot write %s\n", oak.c_str());
-        return 1;
+        toolcli::reportFailure(kProgram, oak, errno != 0 ? std::strerror(errno) : "cannot be written");
+        return toolcli::kExitFailure;
     }
+    errno = 0;
     if (!writeJpeg(oxidated, makeOxidatedImage(kOxidatedSize), kJpegQuality)) {
-        std::fprintf(stderr, "texgen: cannot write %s\n", oxidated.c_str());
-        return 1;
+        toolcli::reportFailure(kProgram, oxidated, errno != 0 ? std::strerror(errno) : "cannot be written");
+        return toolcli::kExitFailure;
     }
-    return 0;
+    return toolcli::kExitOk;
 }

@@ -1,0 +1,8 @@
+#pragma once
+// What glreport --all adds to the driver report: the window's buffer depths, the GLX version
+// and extension string, and the entry-point groups the context offers.
+
+// Needs the current context of a GLUT window; writes to stdout.
+void printBufferBits();
+void printGlxDetails();
+void printEntryPointGroups();
