@@ -1,6 +1,7 @@
 // Reading ZIP members: a 64 MiB member deflated and stored, against unzip as a whole process
 // and against read(2) of the same bytes from a plain file; opening a 100,000-member archive and
-// reading every member once by name.
+// reading every member once by name. Deflated members of text-like and pixel-like bytes (64 MiB
+// and 1 MiB) read as the source reads them (libdeflate first) and through zlib alone.
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,10 @@
 #include <unistd.h>
 
 #include "bench/support/ZipArchives.h"
+#include "files/ArchiveFile.h"
 #include "files/FileData.h"
+#include "files/ZipInflate.h"
+#include "files/ZipMember.h"
 #include "files/ZipFileSystem.h"
 
 namespace {
@@ -91,8 +95,100 @@ void BM_ZipLookup100kAbsentNames(benchmark::State& state) {
     }
 }
 
+// Photo-like RGB rows: gradients with two bits of noise, which deflate takes to about 1.4:1.
+std::string pixelBytes(size_t size) {
+    std::string pixels(size, '\0');
+    unsigned state = 977;
+    for (size_t i = 0; i < size; ++i) {
+        state = state * 1103515245u + 12345u;
+        const size_t x = (i / 3) % 4096, y = i / (3 * 4096), channel = i % 3;
+        pixels[i] = char((x / 16 + y / 24 + channel * 40 + ((state >> 16) & 3)) & 0xFF);
+    }
+    return pixels;
+}
+
+// One archive per content and size, each holding member.bin deflated by zip.
+struct InflateArchives {
+    std::string folder;
+    std::string text64, pixels64, text1, pixels1;
+
+    InflateArchives() {
+        char pattern[] = "/tmp/bench-inflate-XXXXXX";
+        folder = ::mkdtemp(pattern);
+        text64 = make("text64", benchsupport::sampleBytes(kMemberBytes));
+        pixels64 = make("pixels64", pixelBytes(kMemberBytes));
+        text1 = make("text1", benchsupport::sampleBytes(1u << 20));
+        pixels1 = make("pixels1", pixelBytes(1u << 20));
+    }
+    ~InflateArchives() {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+    InflateArchives(const InflateArchives&) = delete;
+    InflateArchives& operator=(const InflateArchives&) = delete;
+
+private:
+    std::string make(const std::string& name, const std::string& bytes) {
+        const std::string sub = folder + "/" + name;
+        std::filesystem::create_directory(sub);
+        benchsupport::writeFile(sub + "/member.bin", bytes);
+        if (std::system(("cd '" + sub + "' && zip -q member.zip member.bin").c_str()) != 0)
+            std::fprintf(stderr, "zip failed\n");
+        return sub + "/member.zip";
+    }
+};
+
+InflateArchives& inflateArchives() {
+    static InflateArchives made;
+    return made;
+}
+
+// The member read as getFile reads it (the archive opened anew), with the given inflater.
+void readWith(benchmark::State& state, const std::string& archive, ZipInflater inflater) {
+    std::unique_ptr<ZipFileSystem> zip = openQuietly(archive);
+    if (zip->getEntries().empty()) {
+        state.SkipWithError("archive not made");
+        return;
+    }
+    const ZipCentralHeader header = zip->getEntries().front().header;
+    for (auto _ : state) {
+        ArchiveFile file(archive);
+        std::unique_ptr<FileData> data(readZipMember(file, header, inflater));
+        if (!data || uint32_t(data->getLength()) != header.uncompressedSize) state.SkipWithError("member not read");
+        benchmark::DoNotOptimize(data->getCurrentPtr());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(header.uncompressedSize));
+}
+
+void BM_ZipMemberText64MiB(benchmark::State& state) { readWith(state, inflateArchives().text64, inflateZipMember); }
+void BM_ZipMemberText64MiBZlibPath(benchmark::State& state) {
+    readWith(state, inflateArchives().text64, inflateZipMemberWithZlib);
+}
+void BM_ZipMemberPixels64MiB(benchmark::State& state) {
+    readWith(state, inflateArchives().pixels64, inflateZipMember);
+}
+void BM_ZipMemberPixels64MiBZlibPath(benchmark::State& state) {
+    readWith(state, inflateArchives().pixels64, inflateZipMemberWithZlib);
+}
+void BM_ZipMemberText1MiB(benchmark::State& state) { readWith(state, inflateArchives().text1, inflateZipMember); }
+void BM_ZipMemberText1MiBZlibPath(benchmark::State& state) {
+    readWith(state, inflateArchives().text1, inflateZipMemberWithZlib);
+}
+void BM_ZipMemberPixels1MiB(benchmark::State& state) { readWith(state, inflateArchives().pixels1, inflateZipMember); }
+void BM_ZipMemberPixels1MiBZlibPath(benchmark::State& state) {
+    readWith(state, inflateArchives().pixels1, inflateZipMemberWithZlib);
+}
+
 } // namespace
 
+BENCHMARK(BM_ZipMemberText64MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipMemberText64MiBZlibPath)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipMemberPixels64MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipMemberPixels64MiBZlibPath)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipMemberText1MiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ZipMemberText1MiBZlibPath)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ZipMemberPixels1MiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ZipMemberPixels1MiBZlibPath)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ZipSourceDeflated64MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnzipProcessDeflated64MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipSourceStored64MiB)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -37,4 +37,5 @@ configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/shadowkitConfig.cmake.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/shadowkitConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/shadowkitConfig.cmake
-  ${PROJECT_BINARY_DIR}/shadowkitConfigVersion.cmake DESTINATION ${config_dir})
+  ${PROJECT_BINARY_DIR}/shadowkitConfigVersion.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/FindLibdeflate.cmake DESTINATION ${config_dir})

@@ -4,41 +4,13 @@
 #include <cstring>
 #include <memory>
 
-#include <zlib.h>
-
 #include "base/HeapBuffer.h"
+#include "base/HugePageAdvice.h"
 #include "files/ArchiveFile.h"
 #include "files/FileData.h"
+#include "files/ZipInflate.h"
 
 namespace {
-
-// Ends the inflate stream however the member read ends.
-class InflateStream {
-public:
-    InflateStream() = default;
-    ~InflateStream() {
-        if (started_) inflateEnd(&stream_);
-    }
-    InflateStream(const InflateStream&) = delete;
-    InflateStream& operator=(const InflateStream&) = delete;
-
-    // Raw deflate data, as ZIP stores it: no zlib header or trailer, a 32 KiB window.
-    bool start(uint8_t* output, uint32_t outputSize) {
-        stream_.next_out = output;
-        stream_.avail_out = outputSize;
-        started_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
-        return started_;
-    }
-    int inflateAll(const uint8_t* input, uint32_t inputSize) {
-        stream_.next_in = const_cast<Bytef*>(input);
-        stream_.avail_in = inputSize;
-        return inflate(&stream_, Z_FINISH);
-    }
-
-private:
-    z_stream stream_{};
-    bool started_ = false;
-};
 
 // A member is read in one piece with its local header when the whole is at most this long.
 constexpr size_t kSmallMemberBytes = 64 * 1024;
@@ -60,23 +32,13 @@ int64_t memberDataOffset(const ArchiveFile& archive, const ZipCentralHeader& hea
     return start < 0 ? -1 : int64_t(header.localHeaderOffset) + start;
 }
 
-// One inflate call over all the compressed data: zlib then sees what a chunked feed would, and
-// only the final status decides.
-bool inflateInto(uint8_t* buffer, const ZipCentralHeader& header, const uint8_t* input) {
-    InflateStream stream;
-    if (!stream.start(buffer, header.uncompressedSize)) return false;
-    // An empty deflate stream cannot hold any byte.
-    if (header.compressedSize == 0) return header.uncompressedSize == 0;
-    return stream.inflateAll(input, header.compressedSize) >= 0;
-}
-
 // The member's bytes from compressed data already in memory.
-bool decode(uint8_t* buffer, const ZipCentralHeader& header, const uint8_t* data) {
+bool decode(uint8_t* buffer, const ZipCentralHeader& header, const uint8_t* data, ZipInflater inflater) {
     if (header.method == kZipMethodStored) {
         if (header.uncompressedSize > 0) std::memcpy(buffer, data, header.uncompressedSize);
         return true;
     }
-    return inflateInto(buffer, header, data);
+    return inflater(buffer, header, data);
 }
 
 FileData* wrap(HeapBuffer<uint8_t> buffer, const ZipCentralHeader& header) {
@@ -85,12 +47,14 @@ FileData* wrap(HeapBuffer<uint8_t> buffer, const ZipCentralHeader& header) {
 
 // Zero-filled, one byte longer: the data is always followed by a zero byte.
 HeapBuffer<uint8_t> allocateMember(const ZipCentralHeader& header) {
-    return HeapBuffer<uint8_t>(static_cast<uint8_t*>(std::calloc(size_t(header.uncompressedSize) + 1, 1)));
+    HeapBuffer<uint8_t> buffer(static_cast<uint8_t*>(std::calloc(size_t(header.uncompressedSize) + 1, 1)));
+    adviseHugePages(buffer.get(), header.uncompressedSize);
+    return buffer;
 }
 
 // A large member: its data must lie within the file before anything is allocated; then one
 // read (straight into the buffer when stored) and one inflate call.
-FileData* readLargeMember(const ArchiveFile& archive, const ZipCentralHeader& header) {
+FileData* readLargeMember(const ArchiveFile& archive, const ZipCentralHeader& header, ZipInflater inflater) {
     int64_t offset = memberDataOffset(archive, header);
     if (offset < 0 || offset + int64_t(header.compressedSize) > archive.length()) return nullptr;
     HeapBuffer<uint8_t> buffer = allocateMember(header);
@@ -102,9 +66,10 @@ FileData* readLargeMember(const ArchiveFile& archive, const ZipCentralHeader& he
     }
     std::unique_ptr<uint8_t[]> input(new (std::nothrow) uint8_t[header.compressedSize]);
     if (!input) return nullptr;
+    adviseHugePages(input.get(), header.compressedSize);
     if (archive.readAt(offset, input.get(), header.compressedSize) != int64_t(header.compressedSize))
         return nullptr;
-    if (!inflateInto(buffer.get(), header, input.get())) return nullptr;
+    if (!inflater(buffer.get(), header, input.get())) return nullptr;
     return wrap(std::move(buffer), header);
 }
 
@@ -118,12 +83,12 @@ bool isPlausibleZipMember(const ZipCentralHeader& header) {
     return false;
 }
 
-FileData* readZipMember(const ArchiveFile& archive, const ZipCentralHeader& header) {
+FileData* readZipMember(const ArchiveFile& archive, const ZipCentralHeader& header, ZipInflater inflater) {
     if (!isPlausibleZipMember(header)) return nullptr;
     // Most members are small: the local header, the name and extra field that the central
     // record announces, and the data come in one read.
     size_t expected = kZipLocalHeaderSize + header.nameLength + header.extraLength + size_t(header.compressedSize);
-    if (expected > kSmallMemberBytes) return readLargeMember(archive, header);
+    if (expected > kSmallMemberBytes) return readLargeMember(archive, header, inflater);
 
     std::unique_ptr<uint8_t[]> bytes(new uint8_t[expected]);
     int64_t count = archive.readAt(header.localHeaderOffset, bytes.get(), expected);
@@ -133,9 +98,9 @@ FileData* readZipMember(const ArchiveFile& archive, const ZipCentralHeader& head
     if (start + int64_t(header.compressedSize) > count) {
         // A short read means the file ends there; otherwise the local extra field is longer.
         if (count < int64_t(expected)) return nullptr;
-        return readLargeMember(archive, header);
+        return readLargeMember(archive, header, inflater);
     }
     HeapBuffer<uint8_t> buffer = allocateMember(header);
-    if (!buffer || !decode(buffer.get(), header, bytes.get() + start)) return nullptr;
+    if (!buffer || !decode(buffer.get(), header, bytes.get() + start, inflater)) return nullptr;
     return wrap(std::move(buffer), header);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "files/ZipInflate.h"
 #include "files/ZipRecords.h"
 
 class ArchiveFile;
@@ -19,5 +20,7 @@ bool isPlausibleZipMember(const ZipCentralHeader& header);
 
 // The member's bytes followed by one zero byte (not counted), or null when the local header is
 // missing or damaged, the method is neither stored nor deflated, the sizes are implausible or
-// lie beyond the file, a read fails or the deflate data is bad. The CRC-32 is not compared.
-FileData* readZipMember(const ArchiveFile& archive, const ZipCentralHeader& header);
+// lie beyond the file, a read fails or the deflate data is bad. The CRC-32 is not compared
+// (libdeflate's reading is kept only when it matches; zlib's reading is the result).
+FileData* readZipMember(const ArchiveFile& archive, const ZipCentralHeader& header,
+                        ZipInflater inflater = inflateZipMember);

@@ -1,18 +1,37 @@
 // The ZIP source over a temporary file holding the input: the central directory reader, then a
 // read of every listed member (stored or deflated) and of one name the archive may not hold.
+// Each member is read again through zlib alone; any difference from the source's reading (which
+// tries libdeflate first) is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "FuzzSupport.h"
+#include "files/ArchiveFile.h"
+#include "files/FileData.h"
+#include "files/ZipInflate.h"
+#include "files/ZipMember.h"
 #include "files/ZipFileSystem.h"
 
 namespace {
 
 // A directory may list thousands of records; reading a few already exercises every path.
 constexpr int kMaxMembersRead = 64;
+
+// The entry read as the source reads it against its reading through zlib alone.
+void compareWithZlib(const ArchiveFile& file, const ZipEntry& entry) {
+    std::unique_ptr<FileData> served(readZipMember(file, entry.header));
+    std::unique_ptr<FileData> reference(readZipMember(file, entry.header, inflateZipMemberWithZlib));
+    if ((served == nullptr) != (reference == nullptr)) std::abort();
+    if (served == nullptr) return;
+    if (served->getLength() != reference->getLength()) std::abort();
+    // The trailing zero byte included.
+    const size_t bytes = size_t(served->getLength()) + 1;
+    if (std::memcmp(served->getCurrentPtr(), reference->getCurrentPtr(), bytes) != 0) std::abort();
+}
 
 } // namespace
 
@@ -21,9 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (path.empty()) return 0;
     ZipFileSystem archive(path);
     if (!archive.isOk()) return 0;
+    ArchiveFile file(path);
     int read = 0;
     for (const ZipEntry& entry : archive.getEntries()) {
         if (++read > kMaxMembersRead) break;
+        if (file.isOpen()) compareWithZlib(file, entry);
         std::unique_ptr<FileData> member(archive.getFile(entry.name));
         if (!member) continue;
         if (!member->isOk() && member->getLength() != 0) std::abort();

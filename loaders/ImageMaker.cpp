@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "loaders/HugePageAdvice.h"
+#include "base/HugePageAdvice.h"
 #include "texture/Texture.h"
 
 DecodeResult makeImage(int64_t width, int64_t height, int components, PixelWrites writes) {
