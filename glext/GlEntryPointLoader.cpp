@@ -1,11 +1,11 @@
 // The once-only lookup of every entry point, kept only where the context offers it.
 
-#include <cctype>
 #include <cstring>
 
 #include "glext/EntryPointTable.h"
 #include "glext/GlExtensions.h"
 #include "glext/GlExtensionsTesting.h"
+#include "glext/GlVersion.h"
 #include "glext/WindowSystem.h"
 
 bool entryPointsLoaded = false;
@@ -22,34 +22,13 @@ std::size_t loadedEntryPoints(const EntryPointGroup& group) {
 
 namespace {
 
-struct GlVersion {
-    int major = 0;
-    int minor = 0;
-};
-
-// "major.minor" at the first digit, e.g. "4.5 (Compatibility Profile) Mesa 22.3.6".
-GlVersion parseVersion(const char* text) {
-    GlVersion version;
-    if (text == nullptr) return version;
-    while (*text != '\0' && !std::isdigit(static_cast<unsigned char>(*text))) ++text;
-    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
-        if (version.major < 1000) version.major = version.major * 10 + (*text - '0');
-    }
-    if (*text != '.') return version;
-    for (++text; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
-        if (version.minor < 1000) version.minor = version.minor * 10 + (*text - '0');
-    }
-    return version;
-}
-
 bool offers(const Requirement& need, const char* extensions, GlVersion version) {
     if (need.extension != nullptr && isExtensionInString(need.extension, extensions)) return true;
     if (need.alternative != nullptr && isExtensionInString(need.alternative, extensions)) {
         return true;
     }
     if (need.major == 0) return false;
-    if (version.major != need.major) return version.major > need.major;
-    return version.minor >= need.minor;
+    return reaches(version, need.major, need.minor);
 }
 
 // NOTE: glXGetProcAddressARB answers for any name, so a pointer is kept only when offered.
@@ -110,8 +89,7 @@ void loadGlEntryPoints() {
     if (entryPointsLoaded) return;
     if (glext::hasCurrentContext()) {
         const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        glext::GlVersion version =
-            glext::parseVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        const glext::GlVersion version = glext::currentGlVersion();
         std::size_t count = 0;
         const glext::EntryPointGroup* groups = glext::glEntryPointGroups(&count);
         for (std::size_t i = 0; i < count; ++i) {

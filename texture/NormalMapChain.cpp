@@ -6,8 +6,8 @@
 
 #include <GL/gl.h>
 
+#include "texture/PixelStoreGuards.h"
 #include "texture/Texture.h"
-#include "texture/TightUnpackAlignment.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ void specifyLevel(GLenum target, GLint level, const Texture& image) {
 
 void uploadNormalMapChain(uint32_t target, bool mipmap, const Texture* image) {
     if (image == nullptr || image->isCompressed() || image->getData() == nullptr) return;
-    TightUnpackAlignment alignment;
+    PixelUnpackGuard tightRows;
     specifyLevel(target, 0, *image);
     if (!mipmap) return;
 

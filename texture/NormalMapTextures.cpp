@@ -123,8 +123,7 @@ uint32_t createNormalHeightMapFromHeightMap(bool mipmap, const char* path, float
     const GLuint name = beginNormalMapTexture();
     // The driver generates these levels, filtering them as colours.
     if (mipmap) glTexParameteri(GL_TEXTURE_2D, kGenerateMipmap, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, normals->getWidth(), normals->getHeight(), 0,
-                 static_cast<GLenum>(normals->getFormat()), GL_UNSIGNED_BYTE, normals->getData());
+    uploadNormalMapChain(GL_TEXTURE_2D, false, normals.get()); // level 0 alone
     setFilters(mipmap);
     return name;
 }

@@ -11,6 +11,7 @@
 #include "base/ImageLimits.h"
 #include "math/Vector3.h"
 #include "texture/NormalPacking.h"
+#include "texture/PixelStoreGuards.h"
 
 namespace {
 
@@ -24,6 +25,18 @@ void fillFace(int face, int size, uint8_t* texels) {
             texel[1] = packComponent(direction.y);
             texel[2] = packComponent(direction.z);
         }
+    }
+}
+
+void uploadFaces(int size, bool mipmap, uint8_t* texels) {
+    PixelUnpackGuard tightRows;
+    for (int face = 0; face < 6; ++face) {
+        fillFace(face, size, texels);
+        const GLenum target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
+        if (mipmap)
+            gluBuild2DMipmaps(target, GL_RGB, size, size, GL_RGB, GL_UNSIGNED_BYTE, texels);
+        else
+            glTexImage2D(target, 0, GL_RGB, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
     }
 }
 
@@ -61,15 +74,7 @@ uint32_t createNormalizationCubeMap(int size, bool mipmap) {
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
 
-    for (int face = 0; face < 6; ++face) {
-        fillFace(face, size, texels.get());
-        const GLenum target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
-        if (mipmap)
-            gluBuild2DMipmaps(target, GL_RGB, size, size, GL_RGB, GL_UNSIGNED_BYTE, texels.get());
-        else
-            glTexImage2D(target, 0, GL_RGB, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                         texels.get());
-    }
+    uploadFaces(size, mipmap, texels.get());
     texels.reset();
 
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER,

@@ -14,6 +14,7 @@
 #include "base/FileDescriptor.h"
 #include "base/HeapBuffer.h"
 #include "base/ImageLimits.h"
+#include "texture/PixelStoreGuards.h"
 
 namespace {
 
@@ -59,16 +60,16 @@ private:
 int XErrorTrap::errors = 0;
 
 // Reads the front buffer with tightly packed rows; false when the window system could not
-// deliver it. The caller's read buffer and pack alignment are restored afterwards.
+// deliver it. The caller's read buffer, pixel-store state and pack buffer are restored after.
 bool readFrontBuffer(int width, int height, uint8_t* pixels) {
     XErrorTrap trap(glXGetCurrentDisplay());
-    GLint savedReadBuffer = GL_BACK, savedAlignment = 4;
+    GLint savedReadBuffer = GL_BACK;
     glGetIntegerv(GL_READ_BUFFER, &savedReadBuffer);
-    glGetIntegerv(GL_PACK_ALIGNMENT, &savedAlignment);
     glReadBuffer(GL_FRONT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-    glPixelStorei(GL_PACK_ALIGNMENT, savedAlignment);
+    {
+        PixelPackGuard tightRows;
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    }
     glReadBuffer(static_cast<GLenum>(savedReadBuffer));
     return !trap.failed();
 }

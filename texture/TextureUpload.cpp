@@ -7,8 +7,8 @@
 #include <GL/glu.h>
 
 #include "glext/GlExtensions.h"
+#include "texture/PixelStoreGuards.h"
 #include "texture/TextureTargets.h"
-#include "texture/TightUnpackAlignment.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ GLint internalFormatFor(int32_t numComponents) {
 
 bool Texture::upload(uint32_t target, bool mipmap) {
     if (data == nullptr) return false;
-    TightUnpackAlignment alignment;
+    PixelUnpackGuard tightRows;
     const GLint internalFormat = internalFormatFor(numComponents);
     if (target == GL_TEXTURE_1D) {
         if (mipmap)
@@ -59,6 +59,7 @@ bool CompressedTexture::upload(uint32_t target, bool mipmap) {
 
     // GL takes no texture parameter on a face target; the cube makers ask for the chain on
     // the cube map itself.
+    PixelUnpackGuard tightRows; // a bound unpack buffer would take data as an offset
     if (mipmap && numLevels < 1 && !isCubeMapFace(target))
         glTexParameteri(target, kGenerateMipmap, 1);
     int64_t offset = 0;

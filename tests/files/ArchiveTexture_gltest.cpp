@@ -16,6 +16,7 @@
 #include "files/RarFileSystem.h"
 #include "files/ZipFileSystem.h"
 #include "glext/GlExtensions.h"
+#include "support/FreshRegistries.h"
 #include "support/GlTestMain.h"
 #include "support/TestPaths.h"
 #include "texture/Texture.h"
@@ -56,9 +57,10 @@ std::vector<uint8_t> texelsOf(const char* path, int width, int height) {
     return texels;
 }
 
-class ArchiveTexture : public ::testing::Test {
+class ArchiveTexture : public testsupport::FreshRegistries {
 protected:
     void SetUp() override {
+        FreshRegistries::SetUp();
         ASSERT_NE(testsupport::glTestWindow(), 0);
         loadGlEntryPoints();
         bmp = archiveimages::bmp(5, 3);

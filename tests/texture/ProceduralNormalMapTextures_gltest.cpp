@@ -9,6 +9,7 @@
 
 #include "ProceduralGl.h"
 #include "TinyImages.h"
+#include "support/FreshRegistries.h"
 #include "support/GlTestMain.h"
 #include "support/TestPaths.h"
 #include "texture/ProceduralTextures.h"
@@ -34,13 +35,13 @@ public:
     Texture* load(FileData*) override { return new Texture(16384, 16385, 1, 1); }
 };
 
-class NormalMapTextures : public ::testing::Test {
+class NormalMapTextures : public testsupport::FreshRegistries {
 protected:
     void SetUp() override {
+        FreshRegistries::SetUp();
         ASSERT_NE(testsupport::glTestWindow(), 0);
         tiny::registerTinyLoader("tiny");
-        static OversizedGreyLoader oversized;
-        registerLoader("oversized", &oversized);
+        registerLoader("oversized", new OversizedGreyLoader);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glGenTextures(1, &previous);
         glBindTexture(GL_TEXTURE_2D, previous);
@@ -49,6 +50,7 @@ protected:
     void TearDown() override {
         if (name != 0) glDeleteTextures(1, &name);
         glDeleteTextures(1, &previous);
+        FreshRegistries::TearDown();
     }
     std::string writeTiny(const std::string& file, int width, int height, int components,
                           const Bytes& texels) {

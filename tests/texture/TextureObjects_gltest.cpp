@@ -10,6 +10,7 @@
 
 #include "TinyImages.h"
 #include "glext/GlExtensions.h"
+#include "support/FreshRegistries.h"
 #include "support/GlTestMain.h"
 #include "support/TestPaths.h"
 
@@ -47,9 +48,10 @@ std::vector<uint8_t> readBack(GLenum target, GLint index, GLenum format, size_t 
     return bytes;
 }
 
-class Makers : public ::testing::Test {
+class Makers : public testsupport::FreshRegistries {
 protected:
     void SetUp() override {
+        FreshRegistries::SetUp();
         ASSERT_NE(testsupport::glTestWindow(), 0);
         loadGlEntryPoints();
         tiny::registerTinyLoader("tiny");

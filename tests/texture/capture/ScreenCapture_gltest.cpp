@@ -15,6 +15,7 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
+#include "support/CallerPixelStore.h"
 #include "support/GlTestMain.h"
 #include "support/TestPaths.h"
 #include "texture/Texture.h"
@@ -224,6 +225,35 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OddWindow,
                          [](const ::testing::TestParamInfo<WindowSize>& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
+                         });
+
+class CallerPackState : public ScreenCapture,
+                        public ::testing::WithParamInterface<testsupport::CallerPixelState> {};
+
+// Whatever pack state or pixel buffer the caller left, the capture holds the frame shown (a
+// window narrower than the caller's row length, shorter than its skipped rows) and the caller
+// gets the state back.
+TEST_P(CallerPackState, CaptureHoldsTheFrameAndCallersStateIsKept) {
+    ASSERT_TRUE(resize(40, 30)) << "window stayed " << width << " x " << height;
+    auto colourAt = [](int x, int y) {
+        return Colour{uint8_t(6 * x), uint8_t(8 * y), uint8_t(x == y ? 250 : 3)};
+    };
+    show(colourAt);
+    const std::string path = dir.file("state.tga");
+    testsupport::CallerPixelStore caller(testsupport::PixelSide::pack, GetParam());
+    ASSERT_TRUE(caller.isSet());
+    ASSERT_TRUE(saveScreenshot(path.c_str()));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(caller.differences(), "");
+    const Bytes file = readFile(path);
+    ASSERT_EQ(file.size(), kHeaderSize + size_t(width) * height * 3);
+    EXPECT_TRUE(Bytes(file.begin() + kHeaderSize, file.end()) == expectedPixels(colourAt));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, CallerPackState,
+                         ::testing::ValuesIn(testsupport::callerPixelStates()),
+                         [](const ::testing::TestParamInfo<testsupport::CallerPixelState>& info) {
+                             return std::string(info.param.name);
                          });
 
 TEST_F(ScreenCapture, LargerExistingFileIsTruncated) {

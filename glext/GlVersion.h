@@ -1,0 +1,21 @@
+#pragma once
+// The OpenGL version of the current context, as its version string gives it.
+
+namespace glext {
+
+struct GlVersion {
+    int major = 0;
+    int minor = 0;
+};
+
+// "major.minor" at the first digit, e.g. "4.5 (Compatibility Profile) Mesa 22.3.6"; 0.0 for a
+// null string or one without a version.
+GlVersion parseVersion(const char* text);
+
+// The current context's version; 0.0 without a current context.
+GlVersion currentGlVersion();
+
+// True when the version is major.minor or later.
+bool reaches(GlVersion version, int major, int minor);
+
+} // namespace glext
