@@ -10,15 +10,12 @@
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
 #include "loaders/ImageMaker.h"
+#include "loaders/PngDataFloor.h"
 #include "loaders/PngReader.h"
 #include "loaders/PngRowConverter.h"
 #include "texture/Texture.h"
 
 namespace {
-
-// Deflate cannot expand one byte into more than 1032; the allowance covers zlib's framing.
-constexpr uint64_t kMaxDeflateRatio = 1032;
-constexpr uint64_t kDeflateAllowance = 64 * 1024;
 
 // Image components for a colour type, 0 for a type the loader does not map.
 int componentsFor(int colorType) {
@@ -40,13 +37,6 @@ uint32_t decodedPixelBytes(int colorType) {
     case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
     default: return 1; // grey, palette index
     }
-}
-
-// False when the file is too short to hold the image's samples even at deflate's best ratio,
-// so a tiny file cannot make the loader allocate a huge image.
-bool compressedDataCanHold(uint32_t width, uint32_t height, uint32_t bitsPerPixel, size_t fileBytes) {
-    const uint64_t sampleBytes = uint64_t(width) * height * bitsPerPixel / 8;
-    return sampleBytes <= uint64_t(fileBytes) * kMaxDeflateRatio + kDeflateAllowance;
 }
 
 uint32_t readU32be(const uint8_t* p) {
@@ -114,7 +104,7 @@ DecodeResult PngLoader::decode(FileData* data) {
     const ImageRefusal sizeRefusal = imageSizeRefusal(width, height, components, imageBytes);
     if (sizeRefusal != ImageRefusal::none) return DecodeResult::refused(sizeRefusal);
     const uint32_t fileBitsPerPixel = uint32_t(png_get_channels(png, info)) * png_get_bit_depth(png, info);
-    if (!compressedDataCanHold(width, height, fileBitsPerPixel, byteCount))
+    if (!pngFileCanHoldImage(width, height, fileBitsPerPixel, uint32_t(components), byteCount))
         return DecodeResult::refused(ImageRefusal::dataTooShort);
 
     if (!reader.requestByteSamples()) return DecodeResult::refused(reader.refusal());
