@@ -4,6 +4,8 @@
 
 #include "files/FileData.h"
 #include "files/FileSources.h"
+#include "loaders/ImageDecoding.h"
+#include "loaders/ImageRefusal.h"
 #include "texture/LoaderRegistry.h"
 #include "tools/common/ToolCli.h"
 #include "tools/texdump/ContentSignature.h"
@@ -17,15 +19,21 @@ std::string missingFileReason(const std::string& path) {
     return reason;
 }
 
-std::string refusalReason(const std::string& extension, const FileData& file) {
+// The signature names the other format even where the loader only sees a bad header (TGA
+// has no signature to miss).
+std::string refusalReason(const std::string& extension, FileData& file) {
     const std::string expected = formatOfExtension(lowerCaseKey(extension));
     const std::string found =
         formatOfContent(file.getPtr(0), static_cast<size_t>(file.getLength()));
     if (!expected.empty() && !found.empty() && found != expected) {
         return "not a " + expected + " file (its content looks like " + found + ")";
     }
-    if (!expected.empty()) return "the " + expected + " loader refused its content";
-    return "the loader for the extension ." + extension + " refused its content";
+    const ImageRefusal refusal = decodeImage(extension.c_str(), &file).refusal;
+    if (!expected.empty() && refusal == ImageRefusal::notThisFormat) {
+        return "not a " + expected + " file";
+    }
+    const std::string loader = expected.empty() ? "." + extension : expected;
+    return loader + ": " + refusalText(refusal);
 }
 
 } // namespace
