@@ -14,6 +14,8 @@ struct EncodeOptions {
     int quality = 90;
     bool progressive = false;
     bool fullChroma = false; // 4:4:4 instead of the library's default 4:2:0
+    bool arithmetic = false; // arithmetic coding instead of Huffman coding
+    std::vector<jpeg_scan_info> scans; // a progression of one's own instead of the library's
 };
 
 // Pixels top-down, `components` (1 or 3) bytes each.
@@ -35,6 +37,11 @@ inline std::vector<uint8_t> encode(const uint8_t* pixels, uint32_t width, uint32
     if (options.fullChroma && components == 3)
         for (int c = 0; c < 3; ++c) compressor.comp_info[c].h_samp_factor = compressor.comp_info[c].v_samp_factor = 1;
     if (options.progressive) jpeg_simple_progression(&compressor);
+    if (!options.scans.empty()) {
+        compressor.scan_info = options.scans.data();
+        compressor.num_scans = int(options.scans.size());
+    }
+    compressor.arith_code = options.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&compressor, TRUE);
     const size_t stride = size_t(width) * components;
     while (compressor.next_scanline < height) {
