@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "glext/EntryPointTable.h"
+#include "glext/ExtensionString.h"
 #include "glext/GlExtensions.h"
 #include "glext/GlExtensionsTesting.h"
 #include "glext/GlVersion.h"
@@ -88,7 +89,7 @@ bool initWglExtensions() {
 void loadGlEntryPoints() {
     if (entryPointsLoaded) return;
     if (glext::hasCurrentContext()) {
-        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        const char* extensions = glext::currentExtensionString();
         const glext::GlVersion version = glext::currentGlVersion();
         std::size_t count = 0;
         const glext::EntryPointGroup* groups = glext::glEntryPointGroups(&count);

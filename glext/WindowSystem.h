@@ -9,6 +9,9 @@ namespace glext {
 // True when the calling thread has a current GL context.
 bool hasCurrentContext();
 
+// The current context's handle, or null.
+const void* currentContext();
+
 // An entry point by name from the window system, or null.
 GlProc windowSystemProcAddress(const char* name);
 

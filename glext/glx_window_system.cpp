@@ -8,6 +8,8 @@ namespace glext {
 
 bool hasCurrentContext() { return glXGetCurrentContext() != nullptr; }
 
+const void* currentContext() { return glXGetCurrentContext(); }
+
 GlProc windowSystemProcAddress(const char* name) {
     if (name == nullptr || *name == '\0') return nullptr;
     return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));

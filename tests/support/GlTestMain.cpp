@@ -51,10 +51,7 @@ struct DisplayProbe {
 
 int glTestWindow() { return window; }
 
-} // namespace testsupport
-
-// Used only by the GL test programs: the plain ones link gtest_main instead.
-int main(int argc, char** argv) {
+int runGlTests(int argc, char** argv, const GlContextRequest& request) {
     ::testing::InitGoogleTest(&argc, argv);
     bool listing = ::testing::GTEST_FLAG(list_tests);
     if (!listing) {
@@ -64,6 +61,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         glutInit(&argc, argv);
+        if (request.major > 0) glutInitContextVersion(request.major, request.minor);
+        if (request.coreProfile) glutInitContextProfile(GLUT_CORE_PROFILE);
         glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
         glutInitWindowSize(500, 500);
         testsupport::window = glutCreateWindow("shadowkit GL test");
@@ -74,3 +73,5 @@ int main(int argc, char** argv) {
     }
     return RUN_ALL_TESTS();
 }
+
+} // namespace testsupport
