@@ -40,6 +40,7 @@ const Program& program(const std::string& name) {
         {"fuzz", testsupport::sourceDir() + "/scripts/fuzz"},
         {"bench", testsupport::sourceDir() + "/scripts/bench"},
         {"deps", testsupport::sourceDir() + "/scripts/deps"},
+        {"docs", testsupport::sourceDir() + "/scripts/docs"},
         {"valgrind-demo", testsupport::sourceDir() + "/scripts/valgrind-demo"},
         {"check-layers", testsupport::sourceDir() + "/scripts/check-layers"},
         {"memcheck-summary.py", testsupport::sourceDir() + "/scripts/memcheck-summary.py"},
@@ -159,6 +160,11 @@ const CliCase kCases[] = {
     {"deps", "badoption", "", "--bogus", 2, Stream::Err, "deps: unknown option '--bogus'"},
     {"deps", "argument", "", "cmake", 2, Stream::Err, "deps: unexpected argument 'cmake'"},
     {"deps", "list", "", "--runtime --list", 0, Stream::Out, "cmake installed"},
+
+    EVERYONE("docs"),
+    {"docs", "badoption", "", "--bogus", 2, Stream::Err, "docs: unknown option '--bogus'"},
+    {"docs", "arguments", "", "a b", 2, Stream::Err, "docs: too many arguments"},
+    {"docs", "unwritable", "", "notes.txt/html", 1, Stream::Err, "docs: notes.txt/html: Not a directory"},
 
     EVERYONE("valgrind-demo"),
     {"valgrind-demo", "badoption", "", "--bogus", 2, Stream::Err, "valgrind-demo: unknown option '--bogus'"},
