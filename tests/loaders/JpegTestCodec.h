@@ -15,7 +15,7 @@ struct EncodeOptions {
     bool progressive = false;
     bool fullChroma = false; // 4:4:4 instead of the library's default 4:2:0
     bool arithmetic = false; // arithmetic coding instead of Huffman coding
-    std::vector<jpeg_scan_info> scans; // a progression of one's own instead of the library's
+    std::vector<jpeg_scan_info> scans = {}; // a progression of its own instead of the library's
 };
 
 // Pixels top-down, `components` (1 or 3) bytes each.
