@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/AsciiCase.h"
+#include "base/Separators.h"
+
 // One listed member. The kit allocates each item and its name on the C heap.
 struct RarListItem {
     char* name;             // the member's name (UTF-8), zero-terminated
@@ -40,4 +43,4 @@ int extractFile(unsigned char** buffer, uint32_t* size, const char* memberName,
                 const char* archivePath, const char* password);
 
 // The form in which the kit compares member names: ASCII capitals lowered, '\\' turned into '/'.
-std::string foldRarName(const std::string& name);
+inline std::string foldRarName(const std::string& name) { return lowerAscii(forwardSlashes(name)); }

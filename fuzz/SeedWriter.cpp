@@ -13,6 +13,7 @@
 #include "JpegTestCodec.h"
 #include "PngTestCodec.h"
 #include "RarFixture.h"
+#include "RarReplyFixture.h"
 #include "TgaFixture.h"
 #include "ZipFixture.h"
 #include "loaders/BmpWriter.h"
@@ -306,6 +307,16 @@ void writeRarSeeds(const std::filesystem::path& root) {
     folder.write("solid-noend.rar", archive({file("s1", "solid one"), file("s2", "solid two")}, kArchiveSolid, false));
 }
 
+// Helper replies behind the target's two leading bytes: the kind (0 listing, 1 member) and
+// the size of the pieces the reply is read in.
+void writeRarReplySeeds(const std::filesystem::path& root) {
+    const SeedFolder folder(root, "rar_reply");
+    folder.write("listing", std::string("\x00\x07", 2) + replyfixture::listing({"Textures/oak.bmp", "readme.txt"}));
+    folder.write("member", std::string("\x01\xFF", 2) + replyfixture::member("member bytes"));
+    folder.write("member-unchecked", std::string("\x01\x03", 2) + replyfixture::magic() +
+                 replyfixture::dataFrame(5, false, 0) + "bytes" + replyfixture::dataEnd());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -324,5 +335,6 @@ int main(int argc, char** argv) {
     writeFileDataSeeds(root);
     writeZipSeeds(root);
     writeRarSeeds(root);
+    writeRarReplySeeds(root);
     return 0;
 }

@@ -1,5 +1,7 @@
-// The RAR kit over a temporary file holding the input: listArchive, then extractFile for every
-// listed member (up to a bound) and for one name the archive may not hold.
+// The RAR helper's libarchive work over a temporary file holding the input, run in this process
+// under the sanitizers: the listing, then the extraction of every listed member (up to a bound)
+// and of one name the archive may not hold. The kit's callers reach it through the helper
+// program; the reply they read back is fuzzed by fuzz_rar_reply.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +10,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "files/RarKit.h"
+#include "files/rarhelper/InProcessRarKit.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ constexpr int kMaxMembersExtracted = 16;
 void extractAndCheck(const char* memberName, const std::string& archivePath) {
     unsigned char* buffer = nullptr;
     uint32_t size = 0;
-    if (extractFile(&buffer, &size, memberName, archivePath.c_str(), nullptr) == 0) {
+    if (extractFileInProcess(&buffer, &size, memberName, archivePath.c_str()) == 0) {
         if (buffer != nullptr || size != 0) std::abort();
         return;
     }
@@ -35,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string path = fuzzsupport::writeScratchFile("archive.rar", bytes, size);
     if (path.empty()) return 0;
     RarListItem* head = nullptr;
-    const int count = listArchive(path.c_str(), &head);
+    const int count = listArchiveInProcess(path.c_str(), &head);
     if (count <= 0) {
         if (head != nullptr) std::abort();
         return 0;

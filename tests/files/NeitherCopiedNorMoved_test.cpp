@@ -3,7 +3,7 @@
 
 #include "files/ArchiveFile.h"
 #include "files/FileData.h"
-#include "files/RarArchiveReader.h"
+#include "files/rarhelper/RarArchiveReader.h"
 #include "files/ZipFileSystem.h"
 #include "support/NeitherCopiedNorMoved.h"
 

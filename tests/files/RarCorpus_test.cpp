@@ -17,20 +17,6 @@
 
 namespace {
 
-// libarchive 3.6.2 crashes on the file in this folder: it is never opened.
-const char* const kCrashFolder = "crash-libarchive-3.6.2";
-
-// libarchive asks malloc for ~2^63 bytes for this file's service header. Plain malloc returns
-// null and libarchive fails the header; AddressSanitizer aborts on the request instead.
-bool skippedUnderSanitizer(const std::string& path) {
-#if defined(__SANITIZE_ADDRESS__)
-    return path.find("test_read_format_rar_newsub_huge.rar") != std::string::npos;
-#else
-    (void)path;
-    return false;
-#endif
-}
-
 std::string corpusRar(const std::string& name) { return testsupport::corpusDir() + "/rar/" + name; }
 
 struct CorpusCase {
@@ -119,19 +105,19 @@ TEST(RarCorpus, FirstVolumeServesWhatLiesWhollyInIt) {
     EXPECT_EQ(rar.getFile("LibarchiveAddingTest.html"), nullptr);
 }
 
-// Every file of the corpus but the crash folder: list it, extract every listed member. What is
-// served has its listed size; nothing crashes, hangs or leaks.
+// Every file of the corpus, libarchive's crash folder included: list it, extract every listed
+// member. What is served has its listed size; nothing crashes, hangs, leaks or is printed.
 TEST(RarCorpus, EveryArchiveListsAndExtractsOrFailsCleanly) {
     SKIP_WITHOUT_CORPUS();
     std::vector<std::string> paths;
     for (const auto& item : std::filesystem::recursive_directory_iterator(corpusRar(""))) {
         if (!item.is_regular_file()) continue;
-        if (item.path().string().find(kCrashFolder) != std::string::npos) continue;
-        if (skippedUnderSanitizer(item.path().string())) continue;
         paths.push_back(item.path().string());
     }
     ASSERT_GT(paths.size(), 100u);
     int served = 0;
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
     for (const std::string& path : paths) {
         RarListItem* head = nullptr;
         int count = listArchive(path.c_str(), &head);
@@ -149,6 +135,8 @@ TEST(RarCorpus, EveryArchiveListsAndExtractsOrFailsCleanly) {
         }
         freeArchiveList(head);
     }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_GT(served, 50);
 }
 

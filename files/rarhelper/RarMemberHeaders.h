@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-class ArchiveFile;
-
 struct RarMemberHeader {
     bool rar5 = false;
     bool split = false;     // continued from or into another volume
@@ -21,10 +19,10 @@ struct RarMemberHeader {
     uint32_t attributes = 0;
 };
 
-// The file header that ends exactly at dataStart, where libarchive began the member's data,
+// The file header (in the archive open on the descriptor) that ends exactly at dataStart, where libarchive began the member's data,
 // found by walking the blocks from headerPosition (where libarchive began reading the header).
 // At headerPosition 0 the walk starts at a RAR 1.5-4.x or RAR5 marker before dataStart, so an
 // archive behind an executable stub is read too. False when no such header is found or its
 // header CRC does not match. rar5 tells the archive's format, as libarchive found it.
-bool findMemberHeader(const ArchiveFile& file, bool rar5, int64_t headerPosition, int64_t dataStart,
+bool findMemberHeader(int descriptor, bool rar5, int64_t headerPosition, int64_t dataStart,
                       RarMemberHeader& header);

@@ -1,4 +1,4 @@
-#include "files/RarMemberHeaders.h"
+#include "files/rarhelper/RarMemberHeaders.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <zlib.h>
 
 #include "base/ByteReader.h"
-#include "files/ArchiveFile.h"
+#include "base/FileDescriptor.h"
 
 namespace {
 
@@ -66,10 +66,10 @@ bool parseRar4FileHeader(const std::vector<uint8_t>& bytes, uint16_t flags, RarM
     return fields.ok();
 }
 
-bool walkRar4(const ArchiveFile& file, int64_t position, int64_t dataStart, RarMemberHeader& header) {
+bool walkRar4(int file, int64_t position, int64_t dataStart, RarMemberHeader& header) {
     for (int block = 0; block < kMaxBlocksWalked && position < dataStart; ++block) {
         uint8_t start[kRar4BlockHeaderSize + 8];
-        int64_t count = file.readAt(position, start, sizeof start);
+        int64_t count = readFullyAt(file, position, start, sizeof start);
         if (count < int64_t(kRar4BlockHeaderSize)) return false;
         ByteReader in(start, size_t(count));
         in.skip(2);  // header CRC
@@ -80,13 +80,13 @@ bool walkRar4(const ArchiveFile& file, int64_t position, int64_t dataStart, RarM
         if (type == kRar4FileBlock && position + size == dataStart) {
             if (size < kRar4FileHeaderFixedSize) return false;
             std::vector<uint8_t> bytes(size);
-            if (file.readAt(position, bytes.data(), size) != int64_t(size)) return false;
+            if (readFullyAt(file, position, bytes.data(), size) != int64_t(size)) return false;
             return parseRar4FileHeader(bytes, flags, header);
         }
         uint64_t dataSize = (flags & kRar4LongBlock) ? in.u32le() : 0;
         if (type == kRar4FileBlock && (flags & kRar4LargeFile)) {
             uint8_t high[4];
-            if (file.readAt(position + int64_t(kRar4FileHeaderFixedSize), high, 4) != 4) return false;
+            if (readFullyAt(file, position + int64_t(kRar4FileHeaderFixedSize), high, 4) != 4) return false;
             dataSize |= uint64_t(readU32le(high)) << 32;
         }
         if (!in.ok()) return false;
@@ -110,10 +110,10 @@ bool parseRar5FileHeader(ByteReader& in, uint64_t headerFlags, RarMemberHeader& 
     return in.ok();
 }
 
-bool walkRar5(const ArchiveFile& file, int64_t position, int64_t dataStart, RarMemberHeader& header) {
+bool walkRar5(int file, int64_t position, int64_t dataStart, RarMemberHeader& header) {
     for (int block = 0; block < kMaxBlocksWalked && position < dataStart; ++block) {
         uint8_t start[4 + 3];
-        int64_t count = file.readAt(position, start, sizeof start);
+        int64_t count = readFullyAt(file, position, start, sizeof start);
         if (count < 5) return false;
         ByteReader sizeField(start + 4, size_t(count) - 4);
         uint64_t headerSize = readVarint(sizeField);
@@ -122,7 +122,7 @@ bool walkRar5(const ArchiveFile& file, int64_t position, int64_t dataStart, RarM
         const int64_t headerEnd = position + 4 + int64_t(sizeLength) + int64_t(headerSize);
         if (headerEnd > dataStart) return false;
         std::vector<uint8_t> bytes(sizeLength + headerSize);
-        if (file.readAt(position + 4, bytes.data(), bytes.size()) != int64_t(bytes.size())) return false;
+        if (readFullyAt(file, position + 4, bytes.data(), bytes.size()) != int64_t(bytes.size())) return false;
         ByteReader in(bytes.data() + sizeLength, size_t(headerSize));
         uint64_t type = readVarint(in);
         uint64_t flags = readVarint(in);
@@ -138,10 +138,10 @@ bool walkRar5(const ArchiveFile& file, int64_t position, int64_t dataStart, RarM
 }
 
 // Walks from every marker before dataStart, first to last, until one leads to the header.
-bool walkFromMarkers(const ArchiveFile& file, bool rar5, int64_t dataStart, RarMemberHeader& header) {
+bool walkFromMarkers(int file, bool rar5, int64_t dataStart, RarMemberHeader& header) {
     if (dataStart <= 0 || dataStart > kMaxStubBytes) return false;
     std::vector<uint8_t> prefix(static_cast<size_t>(dataStart));
-    if (file.readAt(0, prefix.data(), prefix.size()) != dataStart) return false;
+    if (readFullyAt(file, 0, prefix.data(), prefix.size()) != dataStart) return false;
     const uint8_t* marker = rar5 ? kRar5Marker : kRar4Marker;
     const size_t markerSize = rar5 ? sizeof kRar5Marker : sizeof kRar4Marker;
     const uint8_t* end = prefix.data() + prefix.size();
@@ -157,7 +157,7 @@ bool walkFromMarkers(const ArchiveFile& file, bool rar5, int64_t dataStart, RarM
 
 } // namespace
 
-bool findMemberHeader(const ArchiveFile& file, bool rar5, int64_t headerPosition, int64_t dataStart,
+bool findMemberHeader(int file, bool rar5, int64_t headerPosition, int64_t dataStart,
                       RarMemberHeader& header) {
     if (headerPosition < 0 || dataStart <= headerPosition) return false;
     if (headerPosition == 0) return walkFromMarkers(file, rar5, dataStart, header);

@@ -6,8 +6,7 @@
 
 #include <locale.h>
 
-#include "files/ArchiveFile.h"
-#include "files/RarMemberHeaders.h"
+#include "files/rarhelper/RarMemberHeaders.h"
 
 struct archive;
 struct archive_entry;
@@ -26,11 +25,21 @@ private:
     locale_t previous_ = locale_t(0);
 };
 
+// Where a member's data goes, piece by piece as libarchive decodes it.
+class MemberSink {
+public:
+    virtual ~MemberSink() = default;
+    // Room for up to `wanted` bytes (at least 1), or null to stop.
+    virtual uint8_t* reserve(size_t wanted, size_t& room) = 0;
+    // The first `count` bytes of the room just reserved now hold data; false to stop.
+    virtual bool commit(size_t count) = 0;
+};
+
 class RarArchiveReader {
 public:
-    // Opens the archive; only the RAR formats are accepted, so a ZIP stored inside a RAR
-    // archive cannot be taken for the archive itself.
-    explicit RarArchiveReader(const char* archivePath);
+    // Reads the archive open on the descriptor, which stays the caller's; only the RAR formats
+    // are accepted, so a ZIP stored inside a RAR archive cannot be taken for the archive itself.
+    explicit RarArchiveReader(int descriptor);
     ~RarArchiveReader();
     RarArchiveReader(const RarArchiveReader&) = delete;
     RarArchiveReader& operator=(const RarArchiveReader&) = delete;
@@ -46,10 +55,9 @@ public:
     // Moves past the current member. In a solid archive a member's data depends on the members
     // before it, so their data is decoded rather than skipped.
     void passMember();
-    // The current member's data in a new C-heap buffer of size + 1 bytes (the last one zero):
-    // null unless exactly `size` bytes come and libarchive's own checks pass. The buffer grows
-    // only as data arrives, so a tiny archive claiming a huge member costs no huge allocation.
-    unsigned char* readMemberData(int64_t size);
+    // Reads the current member's data into the sink: true when exactly `size` bytes came and
+    // libarchive's own checks passed.
+    bool readMemberData(int64_t size, MemberSink& sink);
 
 private:
     struct ArchiveDeleter {
@@ -57,7 +65,7 @@ private:
     };
 
     Utf8LocaleScope locale_;
-    ArchiveFile file_;
+    int descriptor_;
     std::unique_ptr<archive, ArchiveDeleter> reader_;
     bool solid_ = false;
 };

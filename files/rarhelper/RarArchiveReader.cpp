@@ -1,4 +1,4 @@
-#include "files/RarArchiveReader.h"
+#include "files/rarhelper/RarArchiveReader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,12 +9,11 @@
 #include <archive_entry.h>
 
 #include "base/ByteReader.h"
-#include "base/HeapBuffer.h"
+#include "base/FileDescriptor.h"
 
 namespace {
 
 constexpr size_t kReadBlockSize = 64 * 1024;
-constexpr int64_t kInitialMemberBytes = 1 << 20;
 
 uint64_t readVarint(ByteReader& in) {
     uint64_t value = 0;
@@ -27,11 +26,11 @@ uint64_t readVarint(ByteReader& in) {
 }
 
 // Whether the main archive header marks a solid archive (RAR 1.5-4.x or RAR5 layout).
-bool isSolidArchive(const ArchiveFile& file) {
+bool isSolidArchive(int descriptor) {
     static const uint8_t kRar4Marker[] = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00};
     static const uint8_t kRar5Marker[] = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x01, 0x00};
     uint8_t bytes[64] = {};
-    int64_t count = file.readAt(0, bytes, sizeof bytes);
+    int64_t count = readFullyAt(descriptor, 0, bytes, sizeof bytes);
     if (count <= 0) return false;
     ByteReader in(bytes, static_cast<size_t>(count));
     if (in.has(sizeof kRar4Marker) && std::memcmp(bytes, kRar4Marker, sizeof kRar4Marker) == 0) {
@@ -67,15 +66,15 @@ Utf8LocaleScope::~Utf8LocaleScope() {
 
 void RarArchiveReader::ArchiveDeleter::operator()(archive* reader) const { archive_read_free(reader); }
 
-RarArchiveReader::RarArchiveReader(const char* archivePath) : file_(archivePath) {
-    if (!file_.isOpen()) return;
+RarArchiveReader::RarArchiveReader(int descriptor) : descriptor_(descriptor) {
+    if (descriptor_ < 0) return;
     std::unique_ptr<archive, ArchiveDeleter> reader(archive_read_new());
     if (!reader) return;
     archive_read_support_format_rar(reader.get());
     archive_read_support_format_rar5(reader.get());
-    if (archive_read_open_fd(reader.get(), file_.descriptor(), kReadBlockSize) != ARCHIVE_OK) return;
+    if (archive_read_open_fd(reader.get(), descriptor_, kReadBlockSize) != ARCHIVE_OK) return;
     reader_ = std::move(reader);
-    solid_ = isSolidArchive(file_);
+    solid_ = isSolidArchive(descriptor_);
 }
 
 RarArchiveReader::~RarArchiveReader() = default;
@@ -101,7 +100,7 @@ bool RarArchiveReader::currentHeader(RarMemberHeader& header) const {
     if (!reader_) return false;
     const bool rar5 = archive_format(reader_.get()) == ARCHIVE_FORMAT_RAR_V5;
     // Nothing of the member's data is consumed yet: the filter stands where the data begins.
-    return findMemberHeader(file_, rar5, archive_read_header_position(reader_.get()),
+    return findMemberHeader(descriptor_, rar5, archive_read_header_position(reader_.get()),
                             archive_filter_bytes(reader_.get(), 0), header);
 }
 
@@ -112,29 +111,18 @@ void RarArchiveReader::passMember() {
     }
 }
 
-unsigned char* RarArchiveReader::readMemberData(int64_t size) {
-    if (!reader_ || size < 0) return nullptr;
-    int64_t capacity = std::min(size, kInitialMemberBytes);
-    HeapBuffer<unsigned char> buffer(
-        static_cast<unsigned char*>(std::malloc(static_cast<size_t>(capacity) + 1)));
-    if (!buffer) return nullptr;
+bool RarArchiveReader::readMemberData(int64_t size, MemberSink& sink) {
+    if (!reader_ || size < 0) return false;
     int64_t filled = 0;
     while (filled < size) {
-        if (filled == capacity) {
-            int64_t grown = std::min(size, capacity * 2);
-            auto* larger = static_cast<unsigned char*>(std::realloc(buffer.get(), static_cast<size_t>(grown) + 1));
-            if (larger == nullptr) return nullptr;
-            buffer.release();
-            buffer.reset(larger);
-            capacity = grown;
-        }
-        la_ssize_t got = archive_read_data(reader_.get(), buffer.get() + filled, static_cast<size_t>(capacity - filled));
-        if (got <= 0) return nullptr;
+        size_t room = 0;
+        uint8_t* destination = sink.reserve(static_cast<size_t>(size - filled), room);
+        if (destination == nullptr || room == 0) return false;
+        la_ssize_t got = archive_read_data(reader_.get(), destination, room);
+        if (got <= 0 || !sink.commit(static_cast<size_t>(got))) return false;
         filled += got;
     }
     // The end of the data is where libarchive reports a CRC mismatch; more data is a mismatch too.
     unsigned char extra;
-    if (archive_read_data(reader_.get(), &extra, 1) != 0) return nullptr;
-    buffer.get()[size] = 0;
-    return buffer.release();
+    return archive_read_data(reader_.get(), &extra, 1) == 0;
 }

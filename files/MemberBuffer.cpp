@@ -1,0 +1,42 @@
+#include "files/MemberBuffer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <zlib.h>
+
+namespace {
+
+constexpr size_t kInitialBytes = 1 << 20;
+
+} // namespace
+
+bool MemberBuffer::start(uint32_t size) {
+    size_ = size;
+    filled_ = 0;
+    capacity_ = std::min<size_t>(size, kInitialBytes);
+    buffer_.reset(static_cast<unsigned char*>(std::malloc(capacity_ + 1)));
+    return buffer_ != nullptr;
+}
+
+uint8_t* MemberBuffer::room(size_t& room) {
+    room = 0;
+    if (!buffer_ || filled_ >= size_) return nullptr;
+    if (filled_ == capacity_) {
+        const size_t grown = std::min(size_, capacity_ * 2);
+        auto* larger = static_cast<unsigned char*>(std::realloc(buffer_.get(), grown + 1));
+        if (larger == nullptr) return nullptr;
+        buffer_.release();
+        buffer_.reset(larger);
+        capacity_ = grown;
+    }
+    room = capacity_ - filled_;
+    return buffer_.get() + filled_;
+}
+
+unsigned char* MemberBuffer::finish(bool hasCrc, uint32_t crc) {
+    if (!buffer_ || filled_ != size_) return nullptr;
+    if (hasCrc && uint32_t(crc32(0, buffer_.get(), uInt(size_))) != crc) return nullptr;
+    buffer_.get()[size_] = 0;
+    return buffer_.release();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// listArchive and extractFile with the helper and its deadline given, for the tests of what a
+// misbehaving helper makes of them; the kit's own calls use the found helper and the default.
+
+#include <cstdint>
+#include <string>
+
+#include "files/RarHelperProcess.h"
+#include "files/RarKit.h"
+
+struct RarHelperOptions {
+    std::string program;  // empty: found by the rule of RarHelperProcess.h
+    int timeoutMilliseconds = kRarHelperTimeoutMilliseconds;
+};
+
+int listArchiveWith(const RarHelperOptions& options, const char* archivePath, RarListItem** head);
+int extractFileWith(const RarHelperOptions& options, unsigned char** buffer, uint32_t* size,
+                    const char* memberName, const char* archivePath);

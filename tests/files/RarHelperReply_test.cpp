@@ -1,0 +1,292 @@
+// The caller's side of the RAR helper: replies read as outside input (memory replies, cut
+// anywhere), and helpers that die, hang, send too much or cannot be started.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/RarHelperCalls.h"
+#include "files/RarReply.h"
+#include "support/TestPaths.h"
+#include "RarFixture.h"
+#include "RarReplyFixture.h"
+
+namespace {
+
+using namespace replyfixture;
+
+class MemorySource : public ReplySource {
+public:
+    MemorySource(const std::string& bytes, size_t piece) : bytes_(bytes), piece_(piece) {}
+    int64_t read(void* destination, size_t count) override {
+        size_t take = std::min({count, piece_, bytes_.size() - position_});
+        std::memcpy(destination, bytes_.data() + position_, take);
+        position_ += take;
+        return int64_t(take);
+    }
+
+private:
+    const std::string& bytes_;
+    size_t piece_;
+    size_t position_ = 0;
+};
+
+// The listed count, the same for a reply read whole and read a byte or 7 bytes at a time.
+int listedCount(const std::string& reply) {
+    int counts[3] = {};
+    const size_t pieces[3] = {reply.size() + 1, 1, 7};
+    for (int i = 0; i < 3; ++i) {
+        MemorySource source(reply, pieces[i]);
+        RarListItem* head = nullptr;
+        counts[i] = readListingReply(source, &head);
+        EXPECT_EQ(counts[i] == 0, head == nullptr);
+        freeArchiveList(head);
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_EQ(counts[0], counts[2]);
+    return counts[0];
+}
+
+std::string memberOf(const std::string& reply) {
+    MemorySource source(reply, 3);
+    uint32_t size = 777;
+    unsigned char* data = readMemberReply(source, size);
+    if (data == nullptr) {
+        EXPECT_EQ(size, 0u);
+        return "<failed>";
+    }
+    std::string bytes(reinterpret_cast<char*>(data), size);
+    EXPECT_EQ(data[size], 0);
+    std::free(data);
+    return bytes;
+}
+
+std::string frameOfType(uint8_t type, uint32_t payloadSize) {
+    std::string frame;
+    putFrameHeader(frame, type, payloadSize);
+    return frame;
+}
+
+TEST(RarHelperReply, ListingsBrokenAnywhereFail) {
+    const std::string whole = listing({"Textures/oak.bmp", "readme.txt"});
+    std::string withZero = magic() + memberFrame(std::string("a\0b", 3)) + listEnd(1);
+    struct Case {
+        const char* what;
+        std::string reply;
+        int count;
+    };
+    const Case cases[] = {
+        {"whole", whole, 2},
+        {"empty", "", 0},
+        {"another magic", "SKR0" + whole.substr(4), 0},
+        {"cut in a frame", whole.substr(0, whole.size() - 30), 0},
+        {"cut in the end frame", whole.substr(0, whole.size() - 2), 0},
+        {"no end frame", magic() + memberFrame("a"), 0},
+        {"end count too small", magic() + memberFrame("a") + memberFrame("b") + listEnd(1), 0},
+        {"end count too large", magic() + memberFrame("a") + listEnd(2), 0},
+        {"no member", magic() + listEnd(0), 0},
+        {"name holding a zero byte", withZero, 0},
+        {"payload shorter than the fields", magic() + frameOfType(kMemberFrame, 22) + std::string(22, 'x') + listEnd(1), 0},
+        {"name over 65535 bytes", magic() + frameOfType(kMemberFrame, kMemberFixedSize + 65536), 0},
+        {"unknown frame", magic() + memberFrame("a") + frameOfType('X', 0) + listEnd(1), 0},
+        {"data frame in a listing", magic() + dataFrame(0, false, 0) + listEnd(1), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(listedCount(c.reply), c.count) << c.what;
+}
+
+TEST(RarHelperReply, ListedFieldsAndNamesAreKept) {
+    const std::string longName(65535, 'n');
+    const std::string reply = listing({"Textures/Oak.BMP", "", longName});
+    MemorySource source(reply, 1000);
+    RarListItem* head = nullptr;
+    ASSERT_EQ(readListingReply(source, &head), 3);
+    EXPECT_STREQ(head->name, "Textures/Oak.BMP");
+    EXPECT_EQ(head->nameSize, 16);
+    EXPECT_EQ(head->unpackedSize, 16u);
+    EXPECT_EQ(head->fileCrc, 0x12345678u);
+    EXPECT_EQ(head->fileTime, 0x5A8C6B21u);
+    EXPECT_EQ(head->unpackVersion, 29);
+    EXPECT_EQ(head->method, 0x33);
+    EXPECT_EQ(head->attributes, 0100644u);
+    EXPECT_STREQ(head->next->name, "");
+    EXPECT_EQ(head->next->next->name, longName);
+    EXPECT_EQ(head->next->next->nameSize, 65535);
+    freeArchiveList(head);
+}
+
+TEST(RarHelperReply, MoreMembersThanTheLimitFail) {
+    std::string reply = magic();
+    const std::string frame = memberFrame("");
+    reply.reserve(reply.size() + frame.size() * (size_t(kMaxMembers) + 1) + 16);
+    for (uint32_t i = 0; i <= kMaxMembers; ++i) reply += frame;
+    reply += listEnd(kMaxMembers + 1);
+    MemorySource source(reply, reply.size());
+    RarListItem* head = nullptr;
+    EXPECT_EQ(readListingReply(source, &head), 0);
+    EXPECT_EQ(head, nullptr);
+}
+
+TEST(RarHelperReply, MembersAreServedOnlyWholeAndWithTheirCrc) {
+    const std::string data = "member bytes";
+    const uint32_t crc = rarfixture::crc32Of(data);
+    struct Case {
+        const char* what;
+        std::string reply;
+        std::string served;
+    };
+    const Case cases[] = {
+        {"whole", member(data), data},
+        {"empty member", member(""), ""},
+        {"no CRC stored", magic() + dataFrame(12, false, 0) + data + dataEnd(), data},
+        {"CRC mismatch", magic() + dataFrame(12, true, crc ^ 1) + data + dataEnd(), "<failed>"},
+        {"size larger than its data", magic() + dataFrame(1000, true, crc) + data + dataEnd(), "<failed>"},
+        {"size of 2^31 - 2 on 12 bytes", magic() + dataFrame(kMaxMemberBytes, true, crc) + data, "<failed>"},
+        {"size beyond the limit", magic() + dataFrame(kMaxMemberBytes + 1, true, crc) + data, "<failed>"},
+        {"no end frame", magic() + dataFrame(12, true, crc) + data, "<failed>"},
+        {"another frame at the end", magic() + dataFrame(12, true, crc) + data + listEnd(1), "<failed>"},
+        {"cut in the data frame", (magic() + dataFrame(12, true, crc)).substr(0, 9), "<failed>"},
+        {"no magic", member(data).substr(4), "<failed>"},
+        {"listing instead", listing({"a"}), "<failed>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(memberOf(c.reply), c.served) << c.what;
+}
+
+// Sets the helper's variable for one test and puts the old value back.
+class HelperVariable {
+public:
+    explicit HelperVariable(const std::string& value) {
+        if (const char* old = std::getenv("SHADOWKIT_RAR_HELPER")) saved_ = old;
+        ::setenv("SHADOWKIT_RAR_HELPER", value.c_str(), 1);
+    }
+    ~HelperVariable() { ::setenv("SHADOWKIT_RAR_HELPER", saved_.c_str(), 1); }
+    HelperVariable(const HelperVariable&) = delete;
+    HelperVariable& operator=(const HelperVariable&) = delete;
+
+private:
+    std::string saved_;
+};
+
+// A stand-in for the helper: a script that sends the given bytes, then does `then`.
+class FakeHelper {
+public:
+    FakeHelper(const std::string& reply, const std::string& then) {
+        EXPECT_TRUE(testsupport::writeFile(dir_.file("reply"), reply));
+        EXPECT_TRUE(testsupport::writeFile(program(), "#!/bin/sh\ncat '" + dir_.file("reply") + "'\n" + then + "\n"));
+        ::chmod(program().c_str(), 0755);
+        EXPECT_TRUE(testsupport::writeFile(archive(), rarfixture::archive({rarfixture::file("a.txt", "abc")})));
+    }
+    std::string program() const { return dir_.file("helper"); }
+    std::string archive() const { return dir_.file("a.rar"); }
+
+private:
+    testsupport::TempDir dir_;
+};
+
+int listThrough(const FakeHelper& helper, int timeoutMilliseconds = 10000) {
+    RarListItem* head = nullptr;
+    const int count = listArchiveWith({helper.program(), timeoutMilliseconds}, helper.archive().c_str(), &head);
+    EXPECT_EQ(count == 0, head == nullptr);
+    freeArchiveList(head);
+    return count;
+}
+
+bool extractThrough(const FakeHelper& helper, int timeoutMilliseconds = 10000) {
+    unsigned char* buffer = nullptr;
+    uint32_t size = 0;
+    const int served = extractFileWith({helper.program(), timeoutMilliseconds}, &buffer, &size, "a.txt",
+                                       helper.archive().c_str());
+    std::free(buffer);
+    return served != 0;
+}
+
+TEST(RarHelperProcess, HelpersThatMisbehaveFailTheCallQuietly) {
+    const std::string listed = listing({"a.txt"});
+    const std::string served = member("abc");
+    struct Case {
+        const char* what;
+        std::string reply;
+        std::string then;
+        bool listing;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"listing, then exits", listed, "exit 0", true, true},
+        {"member, then exits", served, "exit 0", false, true},
+        {"whole listing, then crashes", listed, "kill -SEGV $$", true, true},
+        {"dies in a member frame", listed.substr(0, 12), "kill -KILL $$", true, false},
+        {"dies in the member's data", served.substr(0, served.size() - 7), "kill -KILL $$", false, false},
+        {"exits with a part sent", served.substr(0, 10), "exit 0", false, false},
+        {"sends a size larger than its data", magic() + dataFrame(100, false, 0) + "abc" + dataEnd(), "exit 0", false, false},
+        {"sends garbage", std::string(100, 'x'), "exit 1", true, false},
+        {"sends nothing", "", "exit 0", true, false},
+    };
+    for (const Case& c : cases) {
+        FakeHelper helper(c.reply, c.then);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const bool succeeded = c.listing ? listThrough(helper) == 1 : extractThrough(helper);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
+        EXPECT_EQ(succeeded, c.succeeds) << c.what;
+    }
+}
+
+TEST(RarHelperProcess, HelperThatNeverAnswersIsKilledAtTheDeadline) {
+    for (const std::string& partial : {std::string(), listing({"a.txt"}).substr(0, 10)}) {
+        FakeHelper helper(partial, "exec sleep 30");
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(listThrough(helper, 300), 0);
+        EXPECT_FALSE(extractThrough(helper, 300));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    }
+}
+
+TEST(RarHelperProcess, HelperThatCannotBeStartedSaysSoInOneLine) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("a.rar"), rarfixture::archive({rarfixture::file("a.txt", "abc")})));
+    ASSERT_TRUE(testsupport::writeFile(dir.file("not-executable"), "#!/bin/sh\n"));
+    const std::string programs[] = {dir.file("absent"), dir.file("not-executable")};
+    for (const std::string& program : programs) {
+        testing::internal::CaptureStderr();
+        RarListItem* head = nullptr;
+        EXPECT_EQ(listArchiveWith({program, 1000}, dir.file("a.rar").c_str(), &head), 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind("shadowkit: cannot read RAR archives: the helper " + program + " cannot be started: ", 0), 0u) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    // Named by the variable but absent: the same line, from the public call.
+    HelperVariable named(dir.file("absent"));
+    testing::internal::CaptureStderr();
+    RarListItem* head = nullptr;
+    EXPECT_EQ(listArchive(dir.file("a.rar").c_str(), &head), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot be started: No such file or directory"), std::string::npos) << said;
+}
+
+TEST(RarHelperProcess, NoHelperAnywhereSaysWhereItWasLookedFor) {
+    // The test programs are neither installed nor beside the helper.
+    HelperVariable none("");
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("a.rar"), rarfixture::archive({rarfixture::file("a.txt", "abc")})));
+    if (::access((std::string(SHADOWKIT_INSTALLED_LIBEXEC_FOR_TESTS) + "/shadowkit/shadowkit-rar-helper").c_str(), X_OK) == 0)
+        GTEST_SKIP() << "a helper is installed in the configured prefix";
+    testing::internal::CaptureStderr();
+    RarListItem* head = nullptr;
+    EXPECT_EQ(listArchive(dir.file("a.rar").c_str(), &head), 0);
+    unsigned char* buffer = nullptr;
+    uint32_t size = 0;
+    EXPECT_EQ(extractFile(&buffer, &size, "a.txt", dir.file("a.rar").c_str(), ""), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string line = "shadowkit: cannot read RAR archives: shadowkit-rar-helper is neither beside the program nor in ";
+    EXPECT_EQ(said.rfind(line, 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;  // one line per call
+}
+
+} // namespace
