@@ -1,7 +1,8 @@
 // Reading ZIP members: a 64 MiB member deflated and stored, against unzip as a whole process
 // and against read(2) of the same bytes from a plain file; opening a 100,000-member archive and
 // reading every member once by name. Deflated members of text-like and pixel-like bytes (64 MiB
-// and 1 MiB) read as the source reads them (libdeflate first) and through zlib alone.
+// and 1 MiB) read as the source reads them (libdeflate first) and through zlib alone. Reading RAR members with libarchive in the calling process
+// and in the helper program: a 100-member listing, a 1 KB member, 64 MiB stored, compressed.
 
 #include <benchmark/benchmark.h>
 
@@ -16,11 +17,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "bench/support/RarArchives.h"
 #include "bench/support/ZipArchives.h"
 #include "files/ArchiveFile.h"
 #include "files/FileData.h"
 #include "files/ZipInflate.h"
+#include "files/RarKit.h"
+#include "files/ZipInflate.h"
 #include "files/ZipMember.h"
+#include "files/rarhelper/InProcessRarKit.h"
 #include "files/ZipFileSystem.h"
 
 namespace {
@@ -197,5 +202,88 @@ BENCHMARK(BM_PlainFileRead64MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipOpen100kMembers)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipOpen100kMembersAndReadEach)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipLookup100kAbsentNames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// RAR: the kit in the calling process (libarchive in-process, as before the helper) against
+// the kit as it ships (libarchive in the helper program, the reply over a pipe).
+namespace rarbench {
+
+using ListFunction = int (*)(const char*, RarListItem**);
+using ExtractFunction = int (*)(unsigned char**, uint32_t*, const char*, const char*);
+
+int extractShipped(unsigned char** buffer, uint32_t* size, const char* member, const char* archive) {
+    return extractFile(buffer, size, member, archive, "");
+}
+
+void list(benchmark::State& state, ListFunction listFunction) {
+    const std::string& archive = benchsupport::rarArchives().listed;
+    for (auto _ : state) {
+        RarListItem* head = nullptr;
+        if (listFunction(archive.c_str(), &head) != benchsupport::kRarListedMembers) state.SkipWithError("not listed");
+        freeArchiveList(head);
+    }
+}
+
+void extract(benchmark::State& state, ExtractFunction extractFunction, const std::string& archive,
+             const char* member, size_t bytes) {
+    for (auto _ : state) {
+        unsigned char* buffer = nullptr;
+        uint32_t size = 0;
+        if (extractFunction(&buffer, &size, member, archive.c_str()) == 0 || size != bytes) state.SkipWithError("not extracted");
+        benchmark::DoNotOptimize(buffer);
+        std::free(buffer);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
+// The 1 KB member is the last of the 100, so the pass reads every header before it.
+void small(benchmark::State& state, ExtractFunction extractFunction) {
+    extract(state, extractFunction, benchsupport::rarArchives().listed, "textures/tile99.tga",
+            benchsupport::kRarSmallMemberBytes);
+}
+
+void stored(benchmark::State& state, ExtractFunction extractFunction) {
+    extract(state, extractFunction, benchsupport::rarArchives().large, "member.bin", benchsupport::kMemberBytes);
+}
+
+// The corpus's largest compressed members: RAR 2.9 with filters (204 KB), RAR5 (45 KB).
+struct CompressedMember {
+    const char* archive;
+    const char* member;
+    size_t bytes;
+};
+const CompressedMember kCompressed[] = {
+    {"rar/libarchive/rar4/ok/test_read_format_rar_filter.rar", "bsdcat.exe", 204288},
+    {"rar/sharpcompress/ok/Rar5.rar", "exe/test.exe", 45056},
+};
+
+void compressed(benchmark::State& state, ExtractFunction extractFunction) {
+    const CompressedMember& member = kCompressed[state.range(0)];
+    const std::string archive = std::string(SHADOWKIT_BENCH_CORPUS_DIR) + "/" + member.archive;
+    if (!std::filesystem::exists(archive)) {
+        state.SkipWithError("shared corpus absent");
+        return;
+    }
+    extract(state, extractFunction, archive, member.member, member.bytes);
+}
+
+void BM_RarListing100InProcess(benchmark::State& state) { list(state, listArchiveInProcess); }
+void BM_RarListing100Helper(benchmark::State& state) { list(state, listArchive); }
+void BM_RarExtract1KBInProcess(benchmark::State& state) { small(state, extractFileInProcess); }
+void BM_RarExtract1KBHelper(benchmark::State& state) { small(state, extractShipped); }
+void BM_RarExtractStored64MiBInProcess(benchmark::State& state) { stored(state, extractFileInProcess); }
+void BM_RarExtractStored64MiBHelper(benchmark::State& state) { stored(state, extractShipped); }
+void BM_RarExtractCompressedInProcess(benchmark::State& state) { compressed(state, extractFileInProcess); }
+void BM_RarExtractCompressedHelper(benchmark::State& state) { compressed(state, extractShipped); }
+
+} // namespace rarbench
+
+BENCHMARK(rarbench::BM_RarListing100InProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(rarbench::BM_RarListing100Helper)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(rarbench::BM_RarExtract1KBInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(rarbench::BM_RarExtract1KBHelper)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(rarbench::BM_RarExtractStored64MiBInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(rarbench::BM_RarExtractStored64MiBHelper)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(rarbench::BM_RarExtractCompressedInProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(rarbench::BM_RarExtractCompressedHelper)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -19,6 +19,7 @@ foreach(installed
     ${CMAKE_INSTALL_BINDIR}/texdump
     ${CMAKE_INSTALL_BINDIR}/shadow-demo
     ${CMAKE_INSTALL_BINDIR}/glreport
+    ${CMAKE_INSTALL_LIBEXECDIR}/shadowkit/shadowkit-rar-helper
     ${CMAKE_INSTALL_DATADIR}/shadowkit/Textures/oak.bmp
     ${CMAKE_INSTALL_DATADIR}/shadowkit/Textures/Oxidated.jpg
     include/shadowkit/files/FileSources.h
@@ -50,5 +51,21 @@ run_step("running the installed texdump" ${prefix}/${CMAKE_INSTALL_BINDIR}/texdu
 set(expected "${textures}/oak.bmp: 256x256, 3 components, format 0x1907, 1 levels, uncompressed, 196608 bytes\n")
 if(NOT step_output STREQUAL expected)
   message(FATAL_ERROR "the installed texdump printed:\n${step_output}\ninstead of:\n${expected}")
+endif()
+# A RAR member through the installed library: with the helper named by its variable, and from
+# the prefix's bin/ with the variable unset, where the helper is found in ../libexec/shadowkit/.
+set(helper ${prefix}/${CMAKE_INSTALL_LIBEXECDIR}/shadowkit/shadowkit-rar-helper)
+set(archive ${CMAKE_CURRENT_LIST_DIR}/hello.rar)
+set(expected "notes\\hello.txt: 25 bytes: hello from a RAR archive\n")
+run_step("running the RAR consumer" ${CMAKE_COMMAND} -E env SHADOWKIT_RAR_HELPER=${helper}
+  ${WORK_DIR}/build/rar-consumer ${archive} "notes\\hello.txt")
+if(NOT step_output STREQUAL expected)
+  message(FATAL_ERROR "the RAR consumer printed:\n${step_output}\ninstead of:\n${expected}")
+endif()
+file(COPY ${WORK_DIR}/build/rar-consumer DESTINATION ${prefix}/${CMAKE_INSTALL_BINDIR})
+run_step("running the RAR consumer from the prefix" ${CMAKE_COMMAND} -E env --unset=SHADOWKIT_RAR_HELPER
+  ${prefix}/${CMAKE_INSTALL_BINDIR}/rar-consumer ${archive} "notes\\hello.txt")
+if(NOT step_output STREQUAL expected)
+  message(FATAL_ERROR "the RAR consumer in the prefix printed:\n${step_output}\ninstead of:\n${expected}")
 endif()
 message(STATUS "installed, found with find_package(shadowkit), consumed")
