@@ -1,8 +1,9 @@
 // Reading ZIP members: a 64 MiB member deflated and stored, against unzip as a whole process
 // and against read(2) of the same bytes from a plain file; opening a 100,000-member archive and
 // reading every member once by name. Deflated members of text-like and pixel-like bytes (64 MiB
-// and 1 MiB) read as the source reads them (libdeflate first) and through zlib alone. Reading RAR members with libarchive in the calling process
-// and in the helper program: a 100-member listing, a 1 KB member, 64 MiB stored, compressed.
+// and 1 MiB) read as the source reads them (libdeflate first) and through zlib alone. Reading
+// RAR members with libarchive in the calling process and in the helper program: a 100-member
+// listing, a 1 KB member, a 64 MiB stored member and compressed members.
 
 #include <benchmark/benchmark.h>
 
@@ -21,12 +22,11 @@
 #include "bench/support/ZipArchives.h"
 #include "files/ArchiveFile.h"
 #include "files/FileData.h"
-#include "files/ZipInflate.h"
 #include "files/RarKit.h"
+#include "files/ZipFileSystem.h"
 #include "files/ZipInflate.h"
 #include "files/ZipMember.h"
 #include "files/rarhelper/InProcessRarKit.h"
-#include "files/ZipFileSystem.h"
 
 namespace {
 

@@ -40,8 +40,6 @@ std::vector<std::string> hostileFiles(const std::string& folder) {
     std::vector<std::string> files;
     std::error_code error;
     for (const auto& item : std::filesystem::recursive_directory_iterator(root / folder, error)) {
-        // libarchive 3.6.2 crashes on this folder's file; it is never opened.
-        if (item.path().string().find("crash-libarchive-3.6.2") != std::string::npos) continue;
         if (item.is_regular_file()) files.push_back(std::filesystem::relative(item.path(), root).string());
     }
     std::sort(files.begin(), files.end());
