@@ -8,7 +8,7 @@ install(TARGETS ${shadowkit_libraries} EXPORT shadowkitTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shadowkit)
 
-foreach(folder base math mesh glext files texture loaders demo)
+foreach(folder base math mesh shadow glext files texture loaders demo)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shadowkit/${folder}
     FILES_MATCHING PATTERN "*.h"
@@ -20,7 +20,7 @@ install(FILES ${SHADOWKIT_GENERATED_INCLUDE_DIR}/glext/GlEntryPointNames.h
 install(FILES ${SHADOWKIT_GENERATED_INCLUDE_DIR}/shadowkit_version.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shadowkit)
 
-foreach(program shadow-demo texdump glreport)
+foreach(program shadow-demo shadow-lab texdump glreport)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()

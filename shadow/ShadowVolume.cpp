@@ -10,8 +10,8 @@ Vector4 normalisedLight(const Vector4& light) {
 ShadowVolume::ShadowVolume(const ClosedMesh& mesh)
     : mesh(mesh),
       vertices(2 * static_cast<std::size_t>(mesh.getNumVertices())),
-      // Six per side (two triangles), three per face for one of the two caps.
-      indices(6 * static_cast<std::size_t>(mesh.getNumEdges()) + 3 * static_cast<std::size_t>(mesh.getNumFaces())),
+      // Four per side (a quad), three per face for one of the two caps.
+      indices(4 * static_cast<std::size_t>(mesh.getNumEdges()) + 3 * static_cast<std::size_t>(mesh.getNumFaces())),
       lit(mesh.getNumFaces()) {
     const Vector4* positions = mesh.getPositions();
     for (int i = 0; i < mesh.getNumVertices(); ++i) vertices[i] = positions[i];
@@ -45,9 +45,8 @@ void ShadowVolume::build(const Vector4& rawLight, bool withCaps) {
         const bool reversed = firstLit ? e.rev1 : e.rev2;
         const unsigned a = static_cast<unsigned>(reversed ? e.vertex2 : e.vertex1);
         const unsigned b = static_cast<unsigned>(reversed ? e.vertex1 : e.vertex2);
-        out[0] = b, out[1] = a, out[2] = a + offset;
-        out[3] = b, out[4] = a + offset, out[5] = b + offset;
-        out += 6;
+        out[0] = b, out[1] = a, out[2] = a + offset, out[3] = b + offset;
+        out += 4;
     }
     numSideIndices = static_cast<int>(out - indices.data());
     numCapIndices = 0;

@@ -29,14 +29,15 @@ public:
     // infinity away from the light (w = 0); vertex i's far end is vertex i + vertex count.
     const Vector4* getVertices() const { return vertices.data(); }
     int getNumVertices() const { return static_cast<int>(vertices.size()); }
-    // The side triangles first, then (after build with caps) the near cap (lit faces) and
-    // the far cap (unlit faces at infinity).
+    // The sides first, one quad (b, a, a far, b far) per silhouette edge, as the demo draws
+    // them; then, after build with caps, the near cap (lit faces) and the far cap (unlit faces
+    // at infinity) as triangles.
     const unsigned* getIndices() const { return indices.data(); }
     int getNumSideIndices() const { return numSideIndices; }
     int getNumCapIndices() const { return numCapIndices; }
-    // Room for every side and one cap per face: what the index list can ever hold.
+    // Room for a side per edge and one cap per face: what the index list can ever hold.
     int getIndexCapacity() const { return static_cast<int>(indices.size()); }
-    int getNumSilhouetteEdges() const { return numSideIndices / 6; }
+    int getNumSilhouetteEdges() const { return numSideIndices / 4; }
     // Per face: 1 when the light lies strictly in front of its plane.
     const unsigned char* getLitFaces() const { return lit.data(); }
 

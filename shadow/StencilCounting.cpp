@@ -29,6 +29,7 @@ VolumeOps opsFor(Technique technique, bool wrap) {
 void setOps(const FaceOps& ops) { glStencilOp(ops.fail, ops.depthFail, ops.depthPass); }
 
 void beginCounting(CountingPath path, bool depthClamp) {
+    glMatrixMode(GL_MODELVIEW);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_FALSE);
     glEnable(GL_STENCIL_TEST);
@@ -64,34 +65,43 @@ void endCounting(CountingPath path, bool depthClamp) {
     glDepthMask(GL_TRUE);
 }
 
-void countVolume(CountingPath path, Technique technique, bool wrap, const VolumeBuffers& buffers,
-                 int count) {
+void countVolume(CountingPath path, Technique technique, bool wrap, const VolumeBuffers& buffers) {
     const VolumeOps ops = opsFor(technique, wrap);
     switch (path) {
     case CountingPath::twoSidedSeparate:
         glStencilOpSeparate(GL_FRONT, ops.front.fail, ops.front.depthFail, ops.front.depthPass);
         glStencilOpSeparate(GL_BACK, ops.back.fail, ops.back.depthFail, ops.back.depthPass);
-        buffers.draw(0, count);
+        buffers.draw();
         break;
     case CountingPath::twoSidedExt:
         glActiveStencilFaceEXT(GL_BACK);
         setOps(ops.back);
         glActiveStencilFaceEXT(GL_FRONT);
         setOps(ops.front);
-        buffers.draw(0, count);
+        buffers.draw();
         break;
     case CountingPath::twoPass: {
         // Increments first, so that saturating operations never lose a decrement at zero.
         const bool frontIncrements = technique == Technique::zPass;
         glCullFace(frontIncrements ? GL_BACK : GL_FRONT);
         setOps(frontIncrements ? ops.front : ops.back);
-        buffers.draw(0, count);
+        buffers.draw();
         glCullFace(frontIncrements ? GL_FRONT : GL_BACK);
         setOps(frontIncrements ? ops.back : ops.front);
-        buffers.draw(0, count);
+        buffers.draw();
         break;
     }
     }
+}
+
+Vector4 lightInCasterSpace(const Vector4& light, const Vector3& t) {
+    return Vector4(light.x - t.x * light.w, light.y - t.y * light.w, light.z - t.z * light.w, light.w);
+}
+
+NearRectangle rectangleInCasterSpace(const NearRectangle& r, const Vector3& t) {
+    NearRectangle moved = r;
+    for (Vector3& c : moved.corner) c = Vector3(c.x - t.x, c.y - t.y, c.z - t.z);
+    return moved;
 }
 
 } // namespace
@@ -111,20 +121,28 @@ CountingReport ShadowCounter::count(ShadowCaster* const* casters, int numCasters
     beginCounting(report.path, depthClamp);
     for (int i = 0; i < numCasters; ++i) {
         ShadowCaster& caster = *casters[i];
+        const Vector4 casterLight = lightInCasterSpace(light, caster.getTranslation());
         Technique technique = settings.technique;
         if (technique == Technique::automatic) {
-            technique = nearPlaneMayBeShadowed(caster.getMesh().getBounds(), light, nearRectangle)
+            const NearRectangle rectangle = rectangleInCasterSpace(nearRectangle, caster.getTranslation());
+            technique = nearPlaneMayBeShadowed(caster.getMesh().getBounds(), casterLight, rectangle)
                             ? Technique::zFail
                             : Technique::zPass;
         }
         const bool zFail = technique == Technique::zFail;
         ShadowVolume& volume = caster.getVolume();
-        volume.build(light, zFail);
+        volume.build(casterLight, zFail);
         caster.getBuffers().upload();
         report.silhouetteEdges += volume.getNumSilhouetteEdges();
         ++(zFail ? report.zFailCasters : report.zPassCasters);
-        countVolume(report.path, technique, support.stencilWrap, caster.getBuffers(),
-                    volume.getNumSideIndices() + volume.getNumCapIndices());
+        caster.setLastCountedWithZFail(zFail);
+        const Vector3& t = caster.getTranslation();
+        if (caster.isTranslated()) {
+            glPushMatrix();
+            glTranslatef(t.x, t.y, t.z);
+        }
+        countVolume(report.path, technique, support.stencilWrap, caster.getBuffers());
+        if (caster.isTranslated()) glPopMatrix();
     }
     endCounting(report.path, depthClamp);
     return report;

@@ -37,7 +37,8 @@ class ShadowCounter {
 public:
     explicit ShadowCounter(const ShadowGlSupport& support) : support(support) {}
 
-    // Adds every caster's volume for light to the stencil buffer, against the depth buffer
+    // Adds every caster's volume for light (world coordinates) to the stencil buffer, with the
+    // current model-view matrix and each caster's translation, against the depth buffer
     // as it stands (depth test and function as the caller set them, GL_LESS for the classic
     // passes). Writes neither colour nor depth, and leaves the stencil test, face culling and
     // depth clamping off and every write mask on. Allocates nothing.

@@ -47,14 +47,12 @@ void VolumeBuffers::upload() {
     glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
 }
 
-void VolumeBuffers::draw(int first, int count) const {
-    if (count <= 0) return;
-    const unsigned* indices = volume.getIndices() + first;
+void VolumeBuffers::draw() const {
+    const int sides = volume.getNumSideIndices();
+    const int caps = volume.getNumCapIndices();
     if (submission == Submission::immediate) {
-        const Vector4* vertices = volume.getVertices();
-        glBegin(GL_TRIANGLES);
-        for (int i = 0; i < count; ++i) glVertex4fv(vertices[indices[i]]);
-        glEnd();
+        drawRange(GL_QUADS, 0, sides);
+        drawRange(GL_TRIANGLES, sides, caps);
         return;
     }
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -62,15 +60,32 @@ void VolumeBuffers::draw(int first, int count) const {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
         glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
         glVertexPointer(4, GL_FLOAT, 0, nullptr);
-        const std::uintptr_t offset = static_cast<std::uintptr_t>(first) * sizeof(unsigned);
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
-        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
-        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
     } else {
         glVertexPointer(4, GL_FLOAT, 0, volume.getVertices());
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, indices);
+    }
+    drawRange(GL_QUADS, 0, sides);
+    drawRange(GL_TRIANGLES, sides, caps);
+    if (submission == Submission::bufferObjects) {
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
     }
     glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void VolumeBuffers::drawRange(GLenum mode, int first, int count) const {
+    if (count <= 0) return;
+    if (submission == Submission::immediate) {
+        const Vector4* vertices = volume.getVertices();
+        const unsigned* indices = volume.getIndices() + first;
+        glBegin(mode);
+        for (int i = 0; i < count; ++i) glVertex4fv(vertices[indices[i]]);
+        glEnd();
+    } else if (submission == Submission::bufferObjects) {
+        const std::uintptr_t offset = static_cast<std::uintptr_t>(first) * sizeof(unsigned);
+        glDrawElements(mode, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+    } else {
+        glDrawElements(mode, count, GL_UNSIGNED_INT, volume.getIndices() + first);
+    }
 }
 
 } // namespace shadow

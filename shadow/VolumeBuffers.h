@@ -24,10 +24,12 @@ public:
 
     // Sends what the volume's last build changed: the far vertices and the used indices.
     void upload();
-    // Draws count indices from first as triangles.
-    void draw(int first, int count) const;
+    // Draws the volume of the last build: its side quads, then its caps (if it has them).
+    void draw() const;
 
 private:
+    void drawRange(GLenum mode, int first, int count) const;
+
     const ShadowVolume& volume;
     Submission submission;
     GLuint vertexBuffer = 0;

@@ -15,7 +15,8 @@ namespace {
 
 using namespace shadow;
 
-// The capped volume with its far ends pulled in to a finite distance is a closed surface (each
+// The capped volume (its side quads split in two) with its far ends pulled in to a finite
+// distance is a closed surface (each
 // directed edge met as often as its reverse; silhouette loops may touch at a vertex, so an edge
 // can have four faces) enclosing a positive volume.
 TriangleMesh finiteVolume(const ShadowVolume& volume, float reach) {
@@ -32,8 +33,13 @@ TriangleMesh finiteVolume(const ShadowVolume& volume, float reach) {
                                         p.z + reach * v.z / length);
         }
     }
+    for (int i = 0; i < volume.getNumSideIndices(); i += 4) {
+        const unsigned* q = volume.getIndices() + i;
+        mesh.triangles.push_back(Triangle{{int(q[0]), int(q[1]), int(q[2])}});
+        mesh.triangles.push_back(Triangle{{int(q[0]), int(q[2]), int(q[3])}});
+    }
     const int total = volume.getNumSideIndices() + volume.getNumCapIndices();
-    for (int i = 0; i < total; i += 3) {
+    for (int i = volume.getNumSideIndices(); i < total; i += 3) {
         const unsigned* t = volume.getIndices() + i;
         mesh.triangles.push_back(Triangle{{int(t[0]), int(t[1]), int(t[2])}});
     }
@@ -106,12 +112,12 @@ TEST_P(ShadowVolumeTest, SidesStandOnTheEdgesBetweenLitAndUnlitFaces) {
     EXPECT_EQ(volume.getNumCapIndices(), 0);
     // Every side: two near corners on the mesh, two far ones at infinity.
     const int n = mesh->getNumVertices();
-    for (int i = 0; i < volume.getNumSideIndices(); i += 6) {
+    for (int i = 0; i < volume.getNumSideIndices(); i += 4) {
         const unsigned* s = volume.getIndices() + i;
         EXPECT_LT(s[0], unsigned(n));
         EXPECT_LT(s[1], unsigned(n));
         EXPECT_EQ(s[2], s[1] + n);
-        EXPECT_EQ(s[5], s[0] + n);
+        EXPECT_EQ(s[3], s[0] + n);
         EXPECT_EQ(volume.getVertices()[s[2]].w, 0.0f);
     }
 }

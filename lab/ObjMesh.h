@@ -1,0 +1,19 @@
+#pragma once
+// Wavefront OBJ files as triangle meshes: read through tinyobjloader (polygons triangulated,
+// every object of the file in one mesh), written by the project's own shape generator.
+
+#include <string>
+
+#include "shadow/TriangleMesh.h"
+
+namespace lab {
+
+// Files above this size are refused before they are read.
+constexpr long long kMaxObjBytes = 256LL << 20;
+
+// False with a reason (e.g. "cannot open file", "no faces") when the file gives no mesh.
+bool readObjMesh(const std::string& path, shadow::TriangleMesh& mesh, std::string& reason);
+// False when the file cannot be written completely.
+bool writeObjMesh(const std::string& path, const shadow::TriangleMesh& mesh);
+
+} // namespace lab

@@ -1,0 +1,154 @@
+// The real shadow-lab and shadow-meshgen programs: options, refusals and a headless run.
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/TestPaths.h"
+#include "tests/tools/ToolRun.h"
+
+namespace {
+
+using tooltest::quoted;
+using tooltest::runTool;
+using tooltest::ToolRun;
+
+// Mesa's driver leaves allocations behind at exit that no suppression can name once it is
+// unloaded; address and undefined-behaviour checks stay on.
+ToolRun runLab(const std::string& arguments, const std::string& folder) {
+    return runTool("env", "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + quoted(SHADOW_LAB_BINARY) + " " + arguments,
+                   folder);
+}
+
+std::string makeShape(const testsupport::TempDir& dir, const std::string& shape) {
+    const std::string path = dir.file(shape + ".obj");
+    const ToolRun run = runTool(SHADOW_MESHGEN_BINARY, shape + " " + quoted(path), dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    return path;
+}
+
+bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+TEST(ShadowLabProcess, HelpAndVersion) {
+    testsupport::TempDir dir;
+    const ToolRun help = runLab("--help", dir.path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: shadow-lab", 0), 0u) << help.out;
+    for (const char* option : {"--eye", "--light", "--technique", "--stencil", "--mesh", "--size", "--frames",
+                               "--screenshot", "--benchmark", "--untextured", "--help", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    EXPECT_TRUE(help.err.empty());
+    const ToolRun version = runLab("--version", dir.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("shadow-lab (shadowkit) ", 0), 0u) << version.out;
+}
+
+struct BadOption {
+    const char* arguments;
+    const char* message;
+};
+
+class ShadowLabBadOption : public ::testing::TestWithParam<BadOption> {};
+
+TEST_P(ShadowLabBadOption, NamesTheOptionAndExitsWithTwo) {
+    testsupport::TempDir dir;
+    const ToolRun run = runLab(GetParam().arguments, dir.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind(std::string("shadow-lab: ") + GetParam().message, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("Try 'shadow-lab --help'"), std::string::npos);
+    EXPECT_TRUE(run.out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ShadowLabBadOption,
+    ::testing::Values(BadOption{"--eye 1,2", "--eye: expected X,Y,Z, got '1,2'"},
+                      BadOption{"--eye 1,2,x", "--eye: expected X,Y,Z, got '1,2,x'"},
+                      BadOption{"--eye 1,2,3,4", "--eye: expected X,Y,Z, got '1,2,3,4'"},
+                      BadOption{"--eye 0,0,5", "--eye: the camera must not stand on the Z axis"},
+                      BadOption{"--eye 1e99,0,0", "--eye: expected X,Y,Z, got '1e99,0,0'"},
+                      BadOption{"--light 1,2,3,4,5", "--light: expected X,Y,Z[,W]"},
+                      BadOption{"--light 0,0,0,1", "--light: expected X,Y,Z[,W]"},
+                      BadOption{"--light nan,1,1", "--light: expected X,Y,Z[,W]"},
+                      BadOption{"--technique zmiddle", "--technique: expected zpass, zfail or auto, got 'zmiddle'"},
+                      BadOption{"--stencil one-sided", "--stencil: expected two-sided or two-pass, got 'one-sided'"},
+                      BadOption{"--size 500", "--size: expected WxH"},
+                      BadOption{"--size 0x10", "--size: expected WxH"},
+                      BadOption{"--size 99999x10", "--size: expected WxH"},
+                      BadOption{"--frames 0", "--frames: expected a count of at least 1, got '0'"},
+                      BadOption{"--frames -3", "--frames: expected a count of at least 1, got '-3'"},
+                      BadOption{"--frames 12abc", "--frames: expected a count of at least 1, got '12abc'"},
+                      BadOption{"--mesh ''", "--mesh: expected torus or FILE.obj, got ''"},
+                      BadOption{"--screenshot ''", "--screenshot: expected FILE.png, got ''"},
+                      BadOption{"--frames", "--frames: missing value"},
+                      BadOption{"--fast", "unknown option '--fast'"}));
+
+TEST(ShadowLabProcess, RefusedMeshesGiveTheirReasonAndExitWithOne) {
+    testsupport::TempDir dir;
+    const struct {
+        const char* shape;
+        const char* reason;
+    } cases[] = {{"holed-sphere", "open mesh: an edge belongs to one face only (edge "},
+                 {"finned-cube", "non-manifold mesh: an edge belongs to more than two faces (edge "},
+                 {"flipped-cube", "inconsistent orientation: two faces run along an edge in the same direction"}};
+    for (const auto& c : cases) {
+        const std::string path = makeShape(dir, c.shape);
+        const ToolRun run = runLab("--mesh torus --mesh " + quoted(path), dir.path());
+        EXPECT_EQ(run.status, 1) << c.shape;
+        EXPECT_EQ(run.err.rfind("shadow-lab: " + path + ": " + c.reason, 0), 0u) << run.err;
+    }
+    const ToolRun missing = runLab("--mesh " + quoted(dir.file("none.obj")), dir.path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "shadow-lab: " + dir.file("none.obj") + ": cannot open file\n");
+    testsupport::writeFile(dir.file("empty.obj"), "# nothing\n");
+    const ToolRun empty = runLab("--mesh " + quoted(dir.file("empty.obj")), dir.path());
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.err, "shadow-lab: " + dir.file("empty.obj") + ": no faces\n");
+}
+
+TEST(ShadowLabProcess, MeshgenOptions) {
+    testsupport::TempDir dir;
+    EXPECT_EQ(runTool(SHADOW_MESHGEN_BINARY, "--help", dir.path()).status, 0);
+    EXPECT_EQ(runTool(SHADOW_MESHGEN_BINARY, "pyramid out.obj", dir.path()).status, 2);
+    EXPECT_EQ(runTool(SHADOW_MESHGEN_BINARY, "cube", dir.path()).status, 2);
+    EXPECT_EQ(runTool(SHADOW_MESHGEN_BINARY, "cube /nonexistent-folder/cube.obj", dir.path()).status, 1);
+    const std::string cube = makeShape(dir, "cube");
+    EXPECT_EQ(tooltest::readWholeFile(cube).rfind("# made by shadow-meshgen\nv -0.699999988 -0.699999988 -0.699999988\n", 0), 0u);
+}
+
+// Big-endian 32-bit field of the PNG header.
+unsigned pngField(const std::string& bytes, std::size_t at) {
+    unsigned value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+TEST(ShadowLabProcess, HeadlessFramesWriteAScreenshot) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    testsupport::TempDir dir;
+    const std::string knot = makeShape(dir, "knot");
+    const std::string png = dir.file("frame.png");
+    const ToolRun run = runLab("--untextured --size 320x240 --frames 2 --eye 1.5,0.3,-0.75 --light 2,0,3 "
+                               "--technique zfail --stencil two-pass --mesh torus --mesh " +
+                                   quoted(knot) + " --screenshot " + quoted(png),
+                               dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string bytes = tooltest::readWholeFile(png);
+    ASSERT_GT(bytes.size(), 33u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    EXPECT_EQ(pngField(bytes, 16), 320u);
+    EXPECT_EQ(pngField(bytes, 20), 240u);
+    const ToolRun unwritable = runLab("--untextured --frames 1 --screenshot /nonexistent-folder/x.png", dir.path());
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.err, "shadow-lab: /nonexistent-folder/x.png: cannot write the screenshot\n");
+}
+
+TEST(ShadowLabProcess, BenchmarkPrintsEveryTechnique) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    testsupport::TempDir dir;
+    const ToolRun run = runLab("--untextured --benchmark --frames 3", dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("stencil: two-sided, one pass"), std::string::npos) << run.out;
+    for (const char* row : {"\nz-pass ", "\nz-fail ", "\nauto "}) EXPECT_NE(run.out.find(row), std::string::npos) << row;
+}
+
+} // namespace

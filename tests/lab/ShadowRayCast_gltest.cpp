@@ -1,0 +1,172 @@
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "lab/ObjMesh.h"
+#include "shadow/MeshShapes.h"
+#include "support/GlTestMain.h"
+#include "tests/lab/RayCast.h"
+
+// The whole-frame check of the lab's untextured frame against rays cast to the light, for
+// cameras outside every volume, inside the torus's shadow and on its edge (the near plane
+// crossing it), point and directional lights, several casters, a light inside a caster's
+// bounds and a caster behind the eye. z-fail and auto must agree with the rays on at least
+// 99.99% of the judged pixels; z-pass must too wherever the eye is outside, and where it is
+// not the test records how much of the frame z-pass gets wrong.
+
+namespace {
+
+using namespace labtest;
+
+enum class EyePlace { outside, insideShadow, onShadowEdge };
+
+struct RayCase {
+    const char* name;
+    std::vector<std::string> meshes; // "torus", or "sphere" for shadow-meshgen's sphere
+    Vector3 eye;
+    Vector4 light;
+    EyePlace place;
+    bool finiteFarWithClamp = false;
+};
+
+std::string sphereObjPath() {
+    static const std::string path = [] {
+        const std::string file = ::testing::TempDir() + "lab_raycast_sphere.obj";
+        lab::writeObjMesh(file, shadow::makeSphere(0.8f, 32, 16));
+        return file;
+    }();
+    return path;
+}
+
+// The centre of the near-plane rectangle of an eye looking at the origin.
+Point nearCentre(const Point& eye) { return eye - eye * (0.1 / length(eye)); }
+
+// An eye whose near-plane rectangle the edge of the torus's shadow runs through: bisection
+// between a place under the tube (in the shadow) and one beside it, on the faceted torus's
+// inscribed bracket so that the centre lies just inside the mesh's own volume.
+Vector3 eyeOnShadowEdge(const Vector4& light) {
+    RayCaster bracket({Shape{Shape::torus, Point{0, 0, 0}, 0.6, 0.595, 0.595}}, light);
+    double inside = 1.5, outside = 3.5;
+    for (int i = 0; i < 40; ++i) {
+        const double x = (inside + outside) / 2;
+        const Verdict v = bracket.fromOpenSpace(nearCentre(Point{x, 0.3, -0.75}));
+        (v == Verdict::shadowed ? inside : outside) = x;
+    }
+    return Vector3(static_cast<float>(inside), 0.3f, -0.75f);
+}
+
+class ShadowRayCastTest : public ::testing::TestWithParam<RayCase> {
+protected:
+    void SetUp() override {
+        ASSERT_NE(testsupport::glTestWindow(), 0);
+        loadGlEntryPoints();
+        ASSERT_NE(glActiveTextureARB, nullptr);
+        support = shadow::queryShadowGlSupport();
+        std::vector<std::string> names;
+        for (const std::string& m : GetParam().meshes) names.push_back(m == "sphere" ? sphereObjPath() : m);
+        std::vector<lab::PreparedCaster> casters = prepared(names);
+        ASSERT_EQ(casters.size(), names.size());
+        std::vector<Shape> shapes;
+        for (const lab::PreparedCaster& c : casters) {
+            const shadow::Bounds& b = c.mesh->getBounds();
+            shapes.push_back(c.torus ? torusAt(c.offset)
+                                     : sphereAt(Vector3(b.centre.x + c.offset.x, b.centre.y + c.offset.y,
+                                                        b.centre.z + c.offset.z)));
+        }
+        scene.reset(new lab::LabScene(std::move(casters), support));
+        eye = GetParam().place == EyePlace::onShadowEdge ? eyeOnShadowEdge(GetParam().light) : GetParam().eye;
+        rays.reset(new RayCaster(shapes, GetParam().light));
+    }
+
+    RenderedFrame render(shadow::Technique technique) {
+        shadow::ShadowSettings settings;
+        settings.technique = technique;
+        settings.depthClamp = GetParam().finiteFarWithClamp;
+        shadow::ShadowCounter counter(support);
+        return renderLabFrame(*scene, counter, eye, GetParam().light, settings, GetParam().finiteFarWithClamp);
+    }
+
+    shadow::ShadowGlSupport support;
+    std::unique_ptr<lab::LabScene> scene;
+    std::unique_ptr<RayCaster> rays;
+    Vector3 eye{0, 0, 0};
+};
+
+TEST_P(ShadowRayCastTest, TechniquesAgainstTheRays) {
+    const RayCase& c = GetParam();
+    const RenderedFrame zFail = render(shadow::Technique::zFail);
+    const JudgedFrame judged = judgeFrame(zFail, *rays, c.light);
+    const int judgedCount = judged.lit + judged.shadowed;
+    RecordProperty("lit", judged.lit);
+    RecordProperty("shadowed", judged.shadowed);
+    RecordProperty("unjudged", judged.unjudged);
+    EXPECT_GT(judged.lit, 5000);
+    EXPECT_GT(judged.shadowed, 2000);
+    // Close up, much of the torus is seen at grazing angles to the light, which are not judged.
+    EXPECT_LT(judged.unjudged, judgedCount / 4);
+    const int allowed = judgedCount / 10000;
+
+    const int zFailWrong = countWrong(zFail, judged);
+    RecordProperty("zFailWrong", zFailWrong);
+    EXPECT_LE(zFailWrong, allowed) << "z-fail, of " << judgedCount << " judged pixels";
+    EXPECT_EQ(zFail.result.report.zFailCasters, scene->getNumCasters());
+
+    const RenderedFrame automatic = render(shadow::Technique::automatic);
+    const int autoWrong = countWrong(automatic, judged);
+    RecordProperty("autoWrong", autoWrong);
+    EXPECT_LE(autoWrong, allowed) << "auto, of " << judgedCount << " judged pixels";
+
+    const RenderedFrame zPass = render(shadow::Technique::zPass);
+    const int zPassWrong = countWrong(zPass, judged);
+    RecordProperty("zPassWrong", zPassWrong);
+    std::printf("%s: judged %d (lit %d, shadowed %d, unjudged %d); wrong: z-fail %d, auto %d, z-pass %d\n", c.name,
+                judgedCount, judged.lit, judged.shadowed, judged.unjudged, zFailWrong, autoWrong, zPassWrong);
+    switch (c.place) {
+    case EyePlace::outside:
+        EXPECT_LE(zPassWrong, allowed) << "z-pass with the eye outside, of " << judgedCount;
+        break;
+    case EyePlace::insideShadow:
+        // The count starts one short everywhere: lit and shadowed trade places.
+        EXPECT_GT(zPassWrong, judgedCount / 2) << "z-pass cannot be right with the eye in the shadow";
+        EXPECT_GE(automatic.result.report.zFailCasters, 1) << "auto must see the eye in the volume";
+        break;
+    case EyePlace::onShadowEdge:
+        // Part of the frame is counted from inside the volume, part from outside.
+        EXPECT_GT(zPassWrong, 100) << "z-pass with the near plane crossing the volume";
+        EXPECT_LT(zPassWrong, judgedCount - 100) << "the near plane should cross the volume, not lie in it";
+        EXPECT_GE(automatic.result.report.zFailCasters, 1);
+        break;
+    }
+}
+
+const Vector4 kOrbitStart(2, 0, 3, 1);
+const Vector4 kOrbitLater(-1.3073f, -1.5136f, 3.8747f, 1); // the orbit at 1000 ms
+const Vector4 kSunSlanted(1, -1, 2, 0);
+const Vector4 kSunHigh(0.2f, 0.1f, 1, 0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, ShadowRayCastTest,
+    ::testing::Values(
+        RayCase{"demo_view_point_light", {"torus"}, Vector3(7, 5, 7), kOrbitStart, EyePlace::outside},
+        RayCase{"demo_view_later_light", {"torus"}, Vector3(7, 5, 7), kOrbitLater, EyePlace::outside},
+        RayCase{"demo_view_directional", {"torus"}, Vector3(7, 5, 7), kSunSlanted, EyePlace::outside},
+        RayCase{"low_view_point_light", {"torus"}, Vector3(-6, 2, 1.5f), kOrbitStart, EyePlace::outside},
+        RayCase{"under_the_torus_point_light", {"torus"}, Vector3(1.5f, 0.3f, -0.75f), kOrbitStart,
+                EyePlace::insideShadow},
+        RayCase{"under_the_torus_directional", {"torus"}, Vector3(1.5f, 0.3f, -0.75f), kSunHigh,
+                EyePlace::insideShadow},
+        RayCase{"near_plane_on_the_shadow_edge", {"torus"}, Vector3(0, 0, 0), kOrbitStart, EyePlace::onShadowEdge},
+        RayCase{"light_inside_the_torus_bounds", {"torus"}, Vector3(7, 5, 7), Vector4(0.2f, 0.1f, 0.3f, 1),
+                EyePlace::outside},
+        RayCase{"two_tori_and_a_sphere", {"torus", "sphere", "torus"}, Vector3(4, 10, 8), Vector4(1, 2, 4, 1),
+                EyePlace::outside},
+        RayCase{"caster_behind_the_eye", {"torus", "torus"}, Vector3(0.3f, 0, 1), Vector4(5, 0, 3, 1),
+                EyePlace::outside},
+        RayCase{"finite_far_plane_with_depth_clamp", {"torus"}, Vector3(1.5f, 0.3f, -0.75f), kOrbitStart,
+                EyePlace::insideShadow, true}),
+    [](const ::testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
+
+} // namespace
