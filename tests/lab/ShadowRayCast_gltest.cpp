@@ -8,6 +8,7 @@
 #include "lab/ObjMesh.h"
 #include "shadow/MeshShapes.h"
 #include "support/GlTestMain.h"
+#include "support/TestPaths.h"
 #include "tests/lab/RayCast.h"
 
 // The whole-frame check of the lab's untextured frame against rays cast to the light, for
@@ -32,9 +33,11 @@ struct RayCase {
     bool finiteFarWithClamp = false;
 };
 
+// In a folder of this process's own: CTest runs the cases side by side.
 std::string sphereObjPath() {
+    static const testsupport::TempDir folder;
     static const std::string path = [] {
-        const std::string file = ::testing::TempDir() + "lab_raycast_sphere.obj";
+        const std::string file = folder.file("sphere.obj");
         lab::writeObjMesh(file, shadow::makeSphere(0.8f, 32, 16));
         return file;
     }();

@@ -7,6 +7,7 @@
 #include "lab/ObjMesh.h"
 #include "shadow/MeshShapes.h"
 #include "support/GlTestMain.h"
+#include "support/TestPaths.h"
 #include "tests/lab/LabRender.h"
 
 // Every way of counting the same volumes leaves the same stencil buffer: one pass with
@@ -26,8 +27,10 @@ struct CountingCase {
     shadow::Technique technique;
 };
 
+// In a folder of this process's own: CTest runs the cases side by side.
 std::string shapePath(const std::string& name) {
-    const std::string path = ::testing::TempDir() + "lab_counting_" + name + ".obj";
+    static const testsupport::TempDir folder;
+    const std::string path = folder.file(name + ".obj");
     if (name == "sphere") lab::writeObjMesh(path, shadow::makeSphere(0.8f, 32, 16));
     if (name == "cube") lab::writeObjMesh(path, shadow::makeCube(0.7f));
     if (name == "knot") lab::writeObjMesh(path, shadow::makeTorusKnot(1.0f, 256, 12));
