@@ -77,7 +77,8 @@ inline void checkFile(TextureLoader& loader, const std::string& file, const Exce
     if (rule.expect == Expect::Loads) return;
     magick::Reference reference;
     const std::string referenceFile = rule.expect == Expect::MatchesReference ? rule.reference : file;
-    ASSERT_TRUE(magick::decode(root + referenceFile, reference)) << "convert cannot read " << referenceFile;
+    ASSERT_TRUE(magick::decode(root + referenceFile, reference, rule.compare.storedOrientation))
+        << "convert cannot read " << referenceFile;
     EXPECT_EQ(magick::compare(*image, reference, rule.tolerance, rule.compare), "");
 }
 

@@ -29,12 +29,13 @@ inline std::string quoted(const std::string& text) {
     return out + "'";
 }
 
-// Decodes the first frame of path with convert into a PAM file and reads it back.
-inline bool decode(const std::string& path, Reference& reference) {
+// Decodes the first frame of path with convert into a PAM file and reads it back; turned
+// upright as its EXIF orientation says unless storedOrientation.
+inline bool decode(const std::string& path, Reference& reference, bool storedOrientation = false) {
     testsupport::TempDir temp;
     const std::string output = temp.file("reference.pam");
-    const std::string command = "convert " + quoted(path + "[0]") +
-                                " -auto-orient -depth 8 -type TrueColorAlpha pam:" + quoted(output) + " 2>/dev/null";
+    const std::string command = "convert " + quoted(path + "[0]") + (storedOrientation ? "" : " -auto-orient") +
+                                " -depth 8 -type TrueColorAlpha pam:" + quoted(output) + " 2>/dev/null";
     if (std::system(command.c_str()) != 0) return false;
     std::ifstream in(output, std::ios::binary);
     std::string line;
@@ -56,11 +57,14 @@ inline bool decode(const std::string& path, Reference& reference) {
 struct CompareMode {
     bool colourOnly = false; // R, G, B only: the alpha is known to differ
     bool mirrored = false;   // each row against the reference row read right to left
+    bool alphaOnly = false;  // a 1-component image that holds the reference's alpha
+    bool topDown = false;    // image row 0 is the top row of the picture (DDS)
+    bool storedOrientation = false; // the pixels as stored, an EXIF orientation not applied
 };
 
 // Empty when the image holds the reference's pixels (within tolerance per channel); else a
-// description of the first difference. Image row 0 is the bottom row of the picture. A
-// 3-component image is compared on R, G, B only.
+// description of the first difference. Image row 0 is the bottom row of the picture unless
+// the mode says otherwise. A 3-component image is compared on R, G, B only.
 inline std::string compare(const Texture& image, const Reference& reference, int tolerance,
                            CompareMode mode = {}) {
     std::ostringstream why;
@@ -76,7 +80,9 @@ inline std::string compare(const Texture& image, const Reference& reference, int
         for (int x = 0; x < w; ++x) {
             const uint8_t* ours = image.getData() + (size_t(row) * w + x) * n;
             const int referenceX = mode.mirrored ? w - 1 - x : x;
-            const uint8_t* theirs = reference.rgba.data() + (size_t(h - 1 - row) * w + referenceX) * 4;
+            const int referenceRow = mode.topDown ? row : h - 1 - row;
+            const uint8_t* theirs = reference.rgba.data() + (size_t(referenceRow) * w + referenceX) * 4;
+            if (mode.alphaOnly) theirs += 3;
             for (int c = 0; c < compared; ++c)
                 if (std::abs(int(ours[c]) - int(theirs[c])) > tolerance) {
                     why << "pixel (" << x << ", row " << row << ") channel " << c << ": "
