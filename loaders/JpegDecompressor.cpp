@@ -41,6 +41,13 @@ void JpegDecompressor::installSource(const uint8_t* bytes, size_t byteCount) {
     decompressor.src = &source;
 }
 
+void JpegDecompressor::limitMemory(uint64_t bytes) {
+    // 0 would mean no limit to the library.
+    decompressor.mem->max_memory_to_use = static_cast<long>(std::clamp<uint64_t>(bytes, 1, kMaxImageBytes));
+}
+
+void JpegDecompressor::limitWork(uint64_t blocks) { workLimit = blocks; }
+
 bool JpegDecompressor::readHeader() {
     if (setjmp(error.recovery) != 0) return false;
     jpeg_read_header(&decompressor, TRUE);
@@ -96,10 +103,22 @@ void JpegDecompressor::exitToRecoveryPoint(j_common_ptr common) {
 void JpegDecompressor::limitScans(j_common_ptr common) {
     if (!common->is_decompressor) return;
     j_decompress_ptr decompressor = reinterpret_cast<j_decompress_ptr>(common);
-    if (decompressor->input_scan_number > kMaxScans) {
-        static_cast<JpegDecompressor*>(decompressor->client_data)->scanLimitReached = true;
+    JpegDecompressor* owner = static_cast<JpegDecompressor*>(decompressor->client_data);
+    if (decompressor->input_scan_number != owner->countedScan) owner->countScan();
+    if (decompressor->input_scan_number > kMaxScans || owner->blocksScanned > owner->workLimit) {
+        owner->scanLimitReached = true;
         common->err->msg_code = JERR_BAD_PROGRESSION;
         common->err->error_exit(common);
+    }
+}
+
+// Called once at the start of each scan, before its data is decoded.
+void JpegDecompressor::countScan() {
+    countedScan = decompressor.input_scan_number;
+    for (int i = 0; i < decompressor.comps_in_scan; ++i) {
+        const jpeg_component_info* component = decompressor.cur_comp_info[i];
+        if (component != nullptr)
+            blocksScanned += uint64_t(component->width_in_blocks) * component->height_in_blocks;
     }
 }
 

@@ -26,6 +26,12 @@ public:
 
     bool isCreated() const { return created; }
 
+    // Before startDecompress: the bytes the library may take for its whole-image buffers, and
+    // the blocks that all scans together may pass over (each scan counts the blocks of its
+    // components). Beyond either the decompression fails with refusal() decodingLimit.
+    void limitMemory(uint64_t bytes);
+    void limitWork(uint64_t blocks);
+
     // jpeg_read_header with an image required.
     bool readHeader();
     // jpeg_calc_output_dimensions (after the caller has chosen the output colour space).
@@ -53,6 +59,7 @@ private:
 
     static void exitToRecoveryPoint(j_common_ptr common);
     static void limitScans(j_common_ptr common);
+    void countScan();
     static void initSource(j_decompress_ptr);
     static boolean fillInputBuffer(j_decompress_ptr decompressor);
     static void skipInputData(j_decompress_ptr decompressor, long count);
@@ -64,4 +71,7 @@ private:
     jpeg_progress_mgr progress{};
     bool created = false;
     bool scanLimitReached = false;
+    uint64_t workLimit = UINT64_MAX;
+    uint64_t blocksScanned = 0;
+    int countedScan = 0;
 };

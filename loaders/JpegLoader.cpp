@@ -56,6 +56,26 @@ void widenGreyRow(uint8_t* row, uint32_t width) {
     }
 }
 
+// What a file may make the decoder spend. Arithmetic coding can spend far less than a bit on a
+// flat block, and the library decodes the missing rest of a short file as flat blocks, so the
+// data alone cannot bound the image: the image and the library's whole-image buffers share one
+// budget that grows with the file, and so does the number of blocks that all scans pass over.
+// Real files stay far inside both (a photo takes under 100 bytes of memory and under one block
+// of scanning per byte of file); small images always fit, even flat ones that arithmetic coding
+// squeezes into a few hundred bytes (a 4096 x 4096 progressive one of one colour).
+constexpr uint64_t kMemoryAlwaysAllowed = uint64_t(128) << 20;
+constexpr uint64_t kMemoryPerFileByte = 4096;
+constexpr uint64_t kBlocksAlwaysAllowed = uint64_t(1) << 23;
+constexpr uint64_t kBlocksPerFileByte = 256;
+
+uint64_t memoryBudget(size_t fileBytes) {
+    return std::min<uint64_t>(kMaxImageBytes, std::max(kMemoryAlwaysAllowed, uint64_t(fileBytes) * kMemoryPerFileByte));
+}
+
+uint64_t workBudget(size_t fileBytes) {
+    return std::max(kBlocksAlwaysAllowed, uint64_t(fileBytes) * kBlocksPerFileByte);
+}
+
 // Decodes every scanline straight into the image, the first (top) scanline into the last row.
 bool decodeRows(JpegDecompressor& decompressor, Texture& image) {
     const jpeg_decompress_struct& info = decompressor.info();
@@ -110,6 +130,10 @@ DecodeResult JpegLoader::decode(FileData* data) {
     if (!decompressor.calcOutputDimensions()) return libraryRefusal();
     sizeRefusal = imageSizeRefusal(info.output_width, info.output_height, 3, imageBytes);
     if (sizeRefusal != ImageRefusal::none) return DecodeResult::refused(sizeRefusal);
+    const uint64_t budget = memoryBudget(byteCount);
+    if (imageBytes > budget) return DecodeResult::refused(ImageRefusal::decodingLimit);
+    decompressor.limitMemory(budget - imageBytes);
+    decompressor.limitWork(workBudget(byteCount));
     if (!decompressor.startDecompress()) return libraryRefusal();
     if (info.output_components != 1 && info.output_components != 3)
         return DecodeResult::refused(ImageRefusal::unsupportedVariant);

@@ -41,8 +41,10 @@ size_t endOfScanData(const std::vector<uint8_t>& file, size_t offset) {
 }
 
 void setFrameSize(std::vector<uint8_t>& file, uint16_t width, uint16_t height) {
-    size_t frame = findMarker(file, 0xC0);
-    if (frame == std::string::npos) frame = findMarker(file, 0xC2);
+    size_t frame = std::string::npos;
+    // Baseline, progressive, and their arithmetic-coded forms.
+    for (uint8_t code : {0xC0, 0xC2, 0xC9, 0xCA})
+        if (frame == std::string::npos) frame = findMarker(file, code);
     ASSERT_NE(frame, std::string::npos);
     file[frame + 5] = uint8_t(height >> 8);
     file[frame + 6] = uint8_t(height);
@@ -180,5 +182,80 @@ TEST(JpegDamagedFile, CmykFileIsRefused) {
     const std::unique_ptr<FileData> data = loadertest::fileFrom(file);
     EXPECT_EQ(loader.decode(data.get()).refusal, ImageRefusal::unsupportedVariant);
 }
+
+struct BombCase {
+    const char* name;
+    uint16_t width;
+    uint16_t height;
+    int components;
+    bool progressive;
+    int scans; // the first scan repeated to this many; 0 keeps the file's own
+    size_t padding; // bytes of a comment segment added after the start of the image
+    bool decodes;   // within the budget a file of its size may spend
+};
+
+// A comment segment of `bytes` bytes (at most 65533) right after the start-of-image marker.
+std::vector<uint8_t> withComment(std::vector<uint8_t> file, size_t bytes) {
+    if (bytes == 0) return file;
+    std::vector<uint8_t> segment = {0xFF, 0xFE, uint8_t((bytes + 2) >> 8), uint8_t(bytes + 2)};
+    segment.resize(segment.size() + bytes, 'c');
+    file.insert(file.begin() + 2, segment.begin(), segment.end());
+    return file;
+}
+
+void PrintTo(const BombCase& c, std::ostream* out) { *out << c.name; }
+
+class JpegArithmeticBomb : public testing::TestWithParam<BombCase> {};
+
+// Arithmetic coding can spend far less than a bit on a flat block, and the library decodes the
+// missing rest of a short file as flat blocks: a few hundred bytes drive any frame size. Such a
+// file must neither make a huge image with the library's buffers beside it, nor run its scans
+// over a huge image, whatever its frame says.
+TEST_P(JpegArithmeticBomb, CostsLittleMemoryAndTime) {
+    const BombCase& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    if (c.decodes) GTEST_SKIP() << "the sanitizer's allocator and shadow memory change the resident figures";
+#endif
+    std::vector<uint8_t> file = encodedPicture(16, 16, c.components, {75, c.progressive, false, true});
+    if (c.scans > 0) file = withRepeatedFirstScan(file, c.scans);
+    setFrameSize(file, c.width, c.height);
+    file = withComment(file, c.padding);
+    ASSERT_LE(file.size(), size_t(64) << 10);
+
+    if (!c.decodes) {
+        JpegLoader loader;
+        const std::unique_ptr<FileData> data = loadertest::fileFrom(file);
+        testing::internal::CaptureStderr();
+        const DecodeResult result = loader.decode(data.get());
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result.image, nullptr);
+        EXPECT_EQ(result.refusal, ImageRefusal::decodingLimit);
+    }
+#if !defined(__SANITIZE_ADDRESS__)
+    const loadertest::ChildCost cost = loadertest::costInChild([&file] {
+        JpegLoader childLoader;
+        std::fclose(stderr); // the library's warnings about the short data
+        return loadWith(childLoader, file) != nullptr ? 1 : 0;
+    });
+    ASSERT_TRUE(cost.ran);
+    EXPECT_EQ(cost.result, c.decodes ? 1 : 0);
+    EXPECT_LT(cost.residentGrowth, uint64_t(300) << 20) << cost.residentGrowth / (1 << 20) << " MiB";
+    EXPECT_LT(cost.cpuSeconds, 2.0);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, JpegArithmeticBomb,
+    testing::Values(BombCase{"Baseline16384Square", 16384, 16384, 3, false, 0, 0, false},
+                    BombCase{"GreyBaseline18000Square", 18000, 18000, 1, false, 0, 0, false},
+                    BombCase{"Progressive16384Square", 16384, 16384, 3, true, 0, 0, false},
+                    BombCase{"GreyProgressive18000Square", 18000, 18000, 1, true, 0, 0, false},
+                    // Within every memory limit, but each scan is a pass over the whole image.
+                    BombCase{"Progressive499Scans4096Square", 4096, 4096, 1, true, 499, 0, false},
+                    // Files of almost 64 KiB at the most they may spend: decoded, within the bounds.
+                    BombCase{"BaselineNear64KiBAtItsBudget", 9400, 9400, 3, false, 0, 65000, true},
+                    BombCase{"GreyProgressiveNear64KiBAtItsBudget", 7000, 7000, 1, true, 0, 65000, true},
+                    BombCase{"BaselineNear64KiBBeyondItsBudget", 9500, 9500, 3, false, 0, 65000, false}),
+    [](const testing::TestParamInfo<BombCase>& info) { return std::string(info.param.name); });
 
 } // namespace

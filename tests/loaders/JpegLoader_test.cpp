@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "JpegTestCodec.h"
 #include "LoaderTestKit.h"
 #include "TestPictures.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -29,9 +33,13 @@ void expectMatchesReference(const Texture& image, const jpegtest::Decoded& refer
     ASSERT_EQ(image.getNumComponents(), 3);
     EXPECT_EQ(image.getFormat(), kGlRgb);
     const uint32_t width = reference.width;
+    std::vector<uint8_t> expectedRgb(size_t(width) * 3);
     for (uint32_t k = 0; k < reference.height; ++k) {
         const uint8_t* row = imageRow(image, int32_t(reference.height - 1 - k));
         const uint8_t* expected = reference.pixels.data() + size_t(k) * width * reference.components;
+        for (uint32_t x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c) expectedRgb[3 * x + c] = expected[reference.components == 1 ? x : 3 * x + c];
+        if (std::memcmp(row, expectedRgb.data(), expectedRgb.size()) == 0) continue; // the common case, fast
         for (uint32_t x = 0; x < width; ++x) {
             for (int c = 0; c < 3; ++c) {
                 const uint8_t want = expected[reference.components == 1 ? x : 3 * x + c];
@@ -172,5 +180,62 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"SegmentLongerThanFile", {0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xFF, 1, 2, 3}, true,
                                 ImageRefusal::corruptData}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// Real arithmetic-coded files, as libjpeg's own cjpeg writes them from a photo-like picture:
+// they load whole, within the budget that bounds what a file may make the decoder spend.
+std::vector<uint8_t> cjpegFile(const testsupport::TempDir& folder, const std::string& picture,
+                               const std::string& options, const std::string& name) {
+    const std::string output = folder.file(name);
+    const std::string command = "cjpeg " + options + " -outfile '" + output + "' '" + picture + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(output, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class JpegArithmeticPhoto : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(JpegArithmeticPhoto, FromCjpegLoadsBaselineAndProgressive) {
+    if (std::system("command -v cjpeg > /dev/null 2>&1") != 0) GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) absent";
+    testsupport::TempDir folder;
+    JpegLoader loader;
+    {
+        const uint32_t side = GetParam();
+        const std::vector<uint8_t> samples = loadertest::pictureSamples(side, side, 3, side);
+        std::string ppm = "P6\n" + std::to_string(side) + " " + std::to_string(side) + "\n255\n";
+        ppm.append(reinterpret_cast<const char*>(samples.data()), samples.size());
+        const std::string picture = folder.file("picture.ppm");
+        ASSERT_TRUE(testsupport::writeFile(picture, ppm));
+        for (const char* options : {"-arithmetic", "-arithmetic -progressive"}) {
+            const std::vector<uint8_t> file = cjpegFile(folder, picture, options, "picture.jpg");
+            ASSERT_FALSE(file.empty()) << options;
+            const std::unique_ptr<FileData> data = loadertest::fileFrom(file);
+            const DecodeResult result = loader.decode(data.get());
+            ASSERT_NE(result.image, nullptr) << side << " " << options << ": " << refusalText(result.refusal);
+            expectMatchesReference(*result.image, jpegtest::decodeReference(file));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, JpegArithmeticPhoto, testing::Values(1024u, 4096u));
+
+// One colour over 4096 x 4096: cjpeg's arithmetic coder makes a few hundred bytes of it, which the
+// budget for small images still covers.
+TEST(JpegLoader, FlatArithmeticCodedPictureFromCjpegLoads) {
+    if (std::system("command -v cjpeg > /dev/null 2>&1") != 0) GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) absent";
+    testsupport::TempDir folder;
+    constexpr uint32_t kSide = 4096;
+    std::string ppm = "P6\n" + std::to_string(kSide) + " " + std::to_string(kSide) + "\n255\n";
+    ppm.append(size_t(kSide) * kSide * 3, char(0x60));
+    const std::string picture = folder.file("flat.ppm");
+    ASSERT_TRUE(testsupport::writeFile(picture, ppm));
+    const std::vector<uint8_t> file = cjpegFile(folder, picture, "-arithmetic -progressive", "flat.jpg");
+    ASSERT_FALSE(file.empty());
+    ASSERT_LT(file.size(), 1024u);
+    JpegLoader loader;
+    const std::unique_ptr<FileData> data = loadertest::fileFrom(file);
+    const DecodeResult result = loader.decode(data.get());
+    ASSERT_NE(result.image, nullptr) << refusalText(result.refusal);
+    expectMatchesReference(*result.image, jpegtest::decodeReference(file));
+}
 
 } // namespace
