@@ -139,12 +139,6 @@ const Bomb kBombs[] = {
 
 // Bombs that break the budget until another engineer's fix is in.
 const hostile::Pending kPending[] = {
-    {"JpegArithmetic16384Square", "hd, arithmetic-coded JPEG bombs"},
-    {"JpegArithmeticGrey18000Square", "hd, arithmetic-coded JPEG bombs"},
-    {"JpegArithmeticProgressive16384Square", "hd, arithmetic-coded JPEG bombs"},
-    {"JpegArithmeticProgressiveGrey18000Square", "hd, arithmetic-coded JPEG bombs"},
-    {"JpegArithmetic499ScansGrey16384Square", "hd, arithmetic-coded JPEG bombs"},
-    {"PngPalette1BitZeroRows16000Square", "hd, 1-bit palette PNG bomb"},
     {"BmpRle8OneRunPerRow16384By16000", "hd, huge pages on sparse images"},
 };
 
