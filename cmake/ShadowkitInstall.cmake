@@ -20,11 +20,23 @@ install(FILES ${SHADOWKIT_GENERATED_INCLUDE_DIR}/glext/GlEntryPointNames.h
 install(FILES ${SHADOWKIT_GENERATED_INCLUDE_DIR}/shadowkit_version.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shadowkit)
 
-foreach(program shadow-demo shadow-lab texdump glreport)
+foreach(program shadow-lab texdump glreport)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
+# bin/shadow-demo is a launcher: the program keeps its relative image paths and runs from a
+# folder two levels below share/shadowkit/, where they lead to the installed Textures/.
+if(TARGET shadow-demo)
+  set(SHADOWKIT_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/shadowkit)
+  set(SHADOWKIT_RUN_DIR ${CMAKE_INSTALL_DATADIR}/shadowkit/demo/run)
+  file(RELATIVE_PATH SHADOWKIT_BIN_TO_PREFIX /prefix/${CMAKE_INSTALL_BINDIR} /prefix)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/shadow-demo-launcher.in
+    ${PROJECT_BINARY_DIR}/launcher/shadow-demo @ONLY)
+  install(TARGETS shadow-demo RUNTIME DESTINATION ${SHADOWKIT_PROGRAM_DIR})
+  install(PROGRAMS ${PROJECT_BINARY_DIR}/launcher/shadow-demo DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(DIRECTORY DESTINATION ${SHADOWKIT_RUN_DIR})
+endif()
 if(EXISTS ${PROJECT_SOURCE_DIR}/Textures)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/Textures/
     DESTINATION ${CMAKE_INSTALL_DATADIR}/shadowkit/Textures)
@@ -39,3 +51,19 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/shadowkitConfigVersion.cm
 install(FILES ${PROJECT_BINARY_DIR}/shadowkitConfig.cmake
   ${PROJECT_BINARY_DIR}/shadowkitConfigVersion.cmake
   ${PROJECT_SOURCE_DIR}/cmake/FindLibdeflate.cmake DESTINATION ${config_dir})
+
+# pkg-config's shadowkit.pc beside the CMake package: the static libraries (in one group, as
+# texture, files and loaders call each other) and the packages they need.
+set(SHADOWKIT_PC_LIBS "")
+foreach(library ${shadowkit_libraries})
+  get_target_property(kind ${library} TYPE)
+  if(kind STREQUAL "STATIC_LIBRARY")
+    string(APPEND SHADOWKIT_PC_LIBS " -l${library}")
+  endif()
+endforeach()
+string(STRIP "${SHADOWKIT_PC_LIBS}" SHADOWKIT_PC_LIBS)
+file(RELATIVE_PATH SHADOWKIT_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" SHADOWKIT_PC_TO_PREFIX "${SHADOWKIT_PC_TO_PREFIX}")
+set(SHADOWKIT_PC_REQUIRES "gl glx glu glut x11 libjpeg libpng zlib libarchive libdeflate")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/shadowkit.pc.in ${PROJECT_BINARY_DIR}/shadowkit.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/shadowkit.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

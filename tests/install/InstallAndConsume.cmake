@@ -18,6 +18,10 @@ include(GNUInstallDirs)
 foreach(installed
     ${CMAKE_INSTALL_BINDIR}/texdump
     ${CMAKE_INSTALL_BINDIR}/shadow-demo
+    ${CMAKE_INSTALL_LIBEXECDIR}/shadowkit/shadow-demo
+    ${CMAKE_INSTALL_DATADIR}/shadowkit/demo/run
+    ${CMAKE_INSTALL_LIBDIR}/pkgconfig/shadowkit.pc
+    include/shadowkit/shadowkit_version.h
     ${CMAKE_INSTALL_BINDIR}/glreport
     ${CMAKE_INSTALL_LIBEXECDIR}/shadowkit/shadowkit-rar-helper
     ${CMAKE_INSTALL_DATADIR}/shadowkit/Textures/oak.bmp
@@ -68,4 +72,37 @@ run_step("running the RAR consumer from the prefix" ${CMAKE_COMMAND} -E env --un
 if(NOT step_output STREQUAL expected)
   message(FATAL_ERROR "the RAR consumer in the prefix printed:\n${step_output}\ninstead of:\n${expected}")
 endif()
-message(STATUS "installed, found with find_package(shadowkit), consumed")
+# The same consumer built with the flags pkg-config gives.
+find_program(PKG_CONFIG pkg-config)
+if(PKG_CONFIG)
+  set(ENV{PKG_CONFIG_PATH} ${prefix}/${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  run_step("pkg-config" ${PKG_CONFIG} --cflags --libs shadowkit)
+  string(STRIP "${step_output}" pkg_flags)
+  separate_arguments(pkg_flags UNIX_COMMAND "${pkg_flags}")
+  separate_arguments(consumer_flags UNIX_COMMAND "${CONSUMER_FLAGS}")
+  run_step("building the pkg-config consumer" ${CXX_COMPILER} -std=c++17 ${consumer_flags}
+    ${CONSUMER_DIR}/main.cpp -o ${WORK_DIR}/pkg-config-consumer ${pkg_flags})
+  run_step("running the pkg-config consumer" ${WORK_DIR}/pkg-config-consumer ${textures})
+  set(expected "oak.bmp: 256x256, 3 components\nOxidated.jpg: 512x512, 3 components\n")
+  if(NOT step_output STREQUAL expected)
+    message(FATAL_ERROR "the pkg-config consumer printed:\n${step_output}")
+  endif()
+endif()
+
+# The installed shadow-demo is a launcher that finds the installed images from any folder.
+set(launcher ${prefix}/${CMAKE_INSTALL_BINDIR}/shadow-demo)
+run_step("the launcher's --help" ${launcher} --help)
+# On an X server of its own: the demo tests look for the demo's window by its title.
+find_program(XVFB_RUN xvfb-run)
+find_program(TIMEOUT timeout)
+if(XVFB_RUN AND TIMEOUT)
+  file(MAKE_DIRECTORY ${WORK_DIR}/elsewhere)
+  execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 640x480x24" ${TIMEOUT} 4 ${launcher}
+    WORKING_DIRECTORY ${WORK_DIR}/elsewhere RESULT_VARIABLE status OUTPUT_VARIABLE out
+    ERROR_VARIABLE err)
+  # 124: still running when timeout ended it.
+  if(NOT status EQUAL 124 OR err MATCHES "Cannot load|No loader")
+    message(FATAL_ERROR "the installed shadow-demo, started elsewhere, ended with ${status}:\n${out}\n${err}")
+  endif()
+endif()
+message(STATUS "installed, found with find_package(shadowkit) and pkg-config, consumed")
