@@ -89,7 +89,7 @@ bool parseVector(const std::string& text, bool allowW, Vector4& out) {
 bool parseLabOptions(int argc, const char* const* argv, LabOptions& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word == "--help") {
+        if (word == "--help" || word == "-h") {
             options.help = true;
             return true;
         }

@@ -34,6 +34,8 @@ const Program& program(const std::string& name) {
         {"texgen", TEXGEN_PATH},
         {"glreport", GLREPORT_PATH},
         {"shadow-screenshot", SHADOW_SCREENSHOT_PATH},
+        {"shadow-lab", SHADOW_LAB_PATH},
+        {"shadow-meshgen", SHADOW_MESHGEN_PATH},
         {"demo", testsupport::sourceDir() + "/scripts/demo"},
         {"screenshot", testsupport::sourceDir() + "/scripts/screenshot"},
         {"test", testsupport::sourceDir() + "/scripts/test"},
@@ -121,6 +123,14 @@ const CliCase kCases[] = {
      "shadow-screenshot: notes.txt/out.tga: Not a directory"},
     {"shadow-screenshot", "nodisplay", "", "out.tga", 1, Stream::Err,
      "shadow-screenshot: no X display (DISPLAY is not set)"},
+
+    EVERYONE("shadow-lab"),
+    {"shadow-lab", "badoption", "", "--bogus", 2, Stream::Err, "shadow-lab: unknown option '--bogus'"},
+
+    EVERYONE("shadow-meshgen"),
+    {"shadow-meshgen", "none", "", "", 2, Stream::Err, "shadow-meshgen: "},
+    {"shadow-meshgen", "unwritable", "", "cube notes.txt/out.obj", 1, Stream::Err,
+     "shadow-meshgen: notes.txt/out.obj: "},
 
     EVERYONE("demo"),
     {"demo", "badoption", "", "--bogus", 2, Stream::Err, "demo: unknown option '--bogus'"},
