@@ -34,7 +34,12 @@ std::vector<std::string> statusLines(const LabView& view, const FrameResult& fra
                   frame.report.zPassCasters, frame.report.zFailCasters);
     lines.push_back(line);
     lines.push_back(std::string("stencil: ") + countingPathName(frame.report.path));
-    std::snprintf(line, sizeof line, "fps: %.1f   silhouette edges: %d", framesPerSecond, frame.report.silhouetteEdges);
+    // Nothing to show before the first second has been counted.
+    if (framesPerSecond > 0)
+        std::snprintf(line, sizeof line, "fps: %.1f   silhouette edges: %d", framesPerSecond,
+                      frame.report.silhouetteEdges);
+    else
+        std::snprintf(line, sizeof line, "fps: --   silhouette edges: %d", frame.report.silhouetteEdges);
     lines.push_back(line);
     if (lightPaused) lines.push_back("light paused");
     if (finiteFar) lines.push_back(view.settings.depthClamp ? "finite far plane, depth clamp" : "finite far plane");
