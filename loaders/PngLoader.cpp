@@ -11,6 +11,7 @@
 #include "files/FileData.h"
 #include "loaders/ImageMaker.h"
 #include "loaders/PngDataFloor.h"
+#include "loaders/PngFastDecoder.h"
 #include "loaders/PngReader.h"
 #include "loaders/PngRowConverter.h"
 #include "texture/Texture.h"
@@ -80,7 +81,11 @@ PngLoader::~PngLoader() = default;
 
 Texture* PngLoader::load(FileData* data) { return decode(data).image.release(); }
 
-DecodeResult PngLoader::decode(FileData* data) {
+DecodeResult PngLoader::decode(FileData* data) { return decodePng(data, true); }
+
+DecodeResult PngLoader::decodeWithLibpng(FileData* data) { return decodePng(data, false); }
+
+DecodeResult PngLoader::decodePng(FileData* data, bool fastPathAllowed) {
     if (data == nullptr) return DecodeResult::refused(ImageRefusal::noData);
     const int32_t left = data->getLength() - data->getPosition();
     const size_t byteCount = left > 0 ? static_cast<size_t>(left) : 0;
@@ -88,6 +93,9 @@ DecodeResult PngLoader::decode(FileData* data) {
     // libpng compares only the bytes there are, at most 8.
     if (png_sig_cmp(bytes, 0, std::min<size_t>(byteCount, 8)) != 0)
         return DecodeResult::refused(byteCount == 0 ? ImageRefusal::noData : ImageRefusal::notThisFormat);
+    if (fastPathAllowed) {
+        if (std::unique_ptr<Texture> image = decodePngFast(bytes, byteCount)) return DecodeResult::decoded(std::move(image));
+    }
 
     PngReader reader(bytes, byteCount);
     if (!reader.isCreated()) return DecodeResult::refused(ImageRefusal::outOfMemory);

@@ -10,6 +10,12 @@ public:
     ~PngLoader() override;
     // Null for a signature mismatch, an unlisted colour type or anything libpng refuses.
     Texture* load(FileData* data) override;
-    // What load gives, or why it gives null.
+    // What load gives, or why it gives null. Common files take the fast path
+    // (loaders/PngFastDecoder.h), every other file libpng's; the results are the same.
     DecodeResult decode(FileData* data);
+    // The same through libpng alone, for holding the fast path to it.
+    DecodeResult decodeWithLibpng(FileData* data);
+
+private:
+    static DecodeResult decodePng(FileData* data, bool fastPathAllowed);
 };

@@ -1,0 +1,132 @@
+#include "loaders/PngFastDecoder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <libdeflate.h>
+
+#include "base/HeapBuffer.h"
+#include "base/HugePageAdvice.h"
+#include "base/ImageLimits.h"
+#include "loaders/ImageMaker.h"
+#include "loaders/PngChunkLayout.h"
+#include "loaders/PngDataFloor.h"
+#include "loaders/PngUnfilter.h"
+#include "texture/Texture.h"
+
+namespace {
+
+struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+int componentsOf(uint8_t colorType) { return colorType == 0 ? 1 : colorType == 6 ? 4 : 3; }
+int pixelBytesOf(uint8_t colorType) { return colorType == 2 ? 3 : colorType == 6 ? 4 : 1; }
+
+// zlib (and so libpng) refuses a distance beyond the window the stream's header declares, which
+// libdeflate does not check; only an output that fits inside that window cannot hold one.
+bool windowCoversOutput(const PngLayout& layout, size_t outputBytes) {
+    const uint32_t windowBits = (layout.imageData.front().data[0] >> 4) + 8;
+    return windowBits >= 15 || outputBytes <= (size_t(1) << windowBits);
+}
+
+// The image data in one piece: the only chunk's contents in place, or the chunks joined.
+const uint8_t* joinedImageData(const PngLayout& layout, HeapBuffer<uint8_t>& joined) {
+    if (layout.imageData.size() == 1) return layout.imageData.front().data;
+    joined.reset(static_cast<uint8_t*>(std::malloc(layout.imageDataBytes)));
+    if (!joined) return nullptr;
+    adviseHugePages(joined.get(), layout.imageDataBytes);
+    size_t at = 0;
+    for (const PngByteSpan& span : layout.imageData) {
+        std::memcpy(joined.get() + at, span.data, span.size);
+        at += span.size;
+    }
+    return joined.get();
+}
+
+// The filtered rows (a filter byte, then the row), exactly filteredBytes of them: a stream that
+// ends early, runs on, leaves data unread or fails its Adler-32 is libpng's to report.
+HeapBuffer<uint8_t> inflateRows(const PngLayout& layout, size_t filteredBytes) {
+    HeapBuffer<uint8_t> joined;
+    const uint8_t* input = joinedImageData(layout, joined);
+    if (input == nullptr) return nullptr;
+    std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
+    HeapBuffer<uint8_t> rows(static_cast<uint8_t*>(std::malloc(filteredBytes)));
+    if (!decompressor || !rows) return nullptr;
+    adviseHugePages(rows.get(), filteredBytes);
+    size_t consumed = 0, produced = 0;
+    const libdeflate_result result = libdeflate_zlib_decompress_ex(
+        decompressor.get(), input, layout.imageDataBytes, rows.get(), filteredBytes, &consumed, &produced);
+    if (result != LIBDEFLATE_SUCCESS || consumed != layout.imageDataBytes || produced != filteredBytes) return nullptr;
+    return rows;
+}
+
+// Grey, RGB and RGBA rows are unfiltered straight into their image rows (the file's first row is
+// the image's last), each with the image row of the file row above as its prior row.
+bool unfilterIntoImage(const uint8_t* filtered, size_t rowBytes, int pixelBytes, Texture& image) {
+    const uint32_t height = uint32_t(image.getHeight());
+    const std::vector<uint8_t> zeros(rowBytes, 0);
+    uint8_t* data = image.getData();
+    const uint8_t* prior = zeros.data();
+    for (uint32_t y = 0; y < height; ++y, filtered += 1 + rowBytes) {
+        uint8_t* out = data + size_t(height - 1 - y) * rowBytes;
+        if (!unfilterPngRow(filtered[0], filtered + 1, prior, out, rowBytes, pixelBytes)) return false;
+        prior = out;
+    }
+    return true;
+}
+
+// Going left to right, the 4-byte store of pixel x ends where pixel x + 1 begins; the last pixel
+// takes its 3 bytes alone.
+void lookUpPalette(const uint8_t* indices, uint32_t width, const uint32_t* words, uint8_t* out) {
+    uint32_t x = 0;
+    for (; x + 1 < width; ++x) std::memcpy(out + 3 * size_t(x), &words[indices[x]], 4);
+    std::memcpy(out + 3 * size_t(x), &words[indices[x]], 3);
+}
+
+// Palette rows are unfiltered into two alternating index rows and looked up into the image. An
+// index past the palette is libpng's to warn about.
+bool unfilterPaletteIntoImage(const uint8_t* filtered, const PngLayout& layout, Texture& image) {
+    const uint32_t width = layout.width, height = layout.height;
+    std::vector<uint8_t> indexRows(2 * size_t(width), 0);
+    const std::vector<uint8_t> zeros(width, 0);
+    const uint8_t* prior = zeros.data();
+    uint8_t* data = image.getData();
+    uint8_t largest = 0;
+    for (uint32_t y = 0; y < height; ++y, filtered += 1 + size_t(width)) {
+        uint8_t* indices = indexRows.data() + (y % 2) * size_t(width);
+        if (!unfilterPngRow(filtered[0], filtered + 1, prior, indices, width, 1)) return false;
+        largest = std::max(largest, *std::max_element(indices, indices + width));
+        lookUpPalette(indices, width, layout.paletteWords, data + size_t(height - 1 - y) * 3 * width);
+        prior = indices;
+    }
+    return largest < layout.paletteCount;
+}
+
+} // namespace
+
+std::unique_ptr<Texture> decodePngFast(const uint8_t* bytes, size_t byteCount) {
+    PngLayout layout;
+    if (!readPngLayout(bytes, byteCount, layout)) return nullptr;
+    const int components = componentsOf(layout.colorType);
+    const int pixelBytes = pixelBytesOf(layout.colorType);
+    size_t imageBytes = 0;
+    if (imageSizeRefusal(layout.width, layout.height, components, imageBytes) != ImageRefusal::none) return nullptr;
+    if (!pngFileCanHoldImage(layout.width, layout.height, uint32_t(8 * pixelBytes), uint32_t(components), byteCount))
+        return nullptr;
+    const size_t rowBytes = size_t(layout.width) * size_t(pixelBytes);
+    const size_t filteredBytes = size_t(layout.height) * (1 + rowBytes);
+    if (!windowCoversOutput(layout, filteredBytes)) return nullptr;
+
+    HeapBuffer<uint8_t> filtered = inflateRows(layout, filteredBytes);
+    if (!filtered) return nullptr;
+    DecodeResult made = makeImage(layout.width, layout.height, components, PixelWrites::whole);
+    if (!made.image) return nullptr;
+    const bool unfiltered = layout.colorType == 3
+                                ? unfilterPaletteIntoImage(filtered.get(), layout, *made.image)
+                                : unfilterIntoImage(filtered.get(), rowBytes, pixelBytes, *made.image);
+    if (!unfiltered) return nullptr;
+    return std::move(made.image);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Reversing PNG's per-row filters (None, Sub, Up, Average, Paeth) for rows of 1, 3 or 4 bytes
+// per pixel. Rows of 3 and 4 bytes per pixel use SSE2 where the machine has it (every x86-64),
+// the Up filter and plain copies are built for AVX2 too and chosen at load time; everything else
+// is the scalar code, which is also the reference the tests hold the fast code to.
+
+#include <cstddef>
+#include <cstdint>
+
+// Writes the row's pixel bytes to out from its filtered bytes raw (the row without its filter
+// byte), given the row above, already unfiltered (all zeros for the first row). Nothing beyond
+// rowBytes is read or written; out, prior and raw do not overlap. False for a filter type beyond
+// 4, which PNG does not define.
+bool unfilterPngRow(uint8_t filterType, const uint8_t* raw, const uint8_t* prior, uint8_t* out, size_t rowBytes,
+                    int pixelBytes);
+
+// The same with the scalar code alone.
+bool unfilterPngRowScalar(uint8_t filterType, const uint8_t* raw, const uint8_t* prior, uint8_t* out,
+                          size_t rowBytes, int pixelBytes);

@@ -1,0 +1,299 @@
+// The fast PNG path against the libpng path: the corpus, libpng-written files and thousands of
+// files written here byte by byte (every filter type on every kind of row, random sizes, chunks
+// in odd places, damage of every kind) decode to the same image, the same refusal and the same
+// lines on standard error. Common files must take the fast path.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "PngDifferential.h"
+#include "PngTestCodec.h"
+#include "TestPictures.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+int pixelBytesOf(int colorType) { return colorType == 2 ? 3 : colorType == 6 ? 4 : 1; }
+
+// The five filters, applied as an encoder does (the reference for what the decoders reverse).
+Bytes filterRow(int filter, const uint8_t* row, const uint8_t* above, size_t n, size_t bpp) {
+    Bytes out(n + 1);
+    out[0] = uint8_t(filter);
+    for (size_t i = 0; i < n; ++i) {
+        const int a = i >= bpp ? row[i - bpp] : 0, b = above ? above[i] : 0, c = i >= bpp && above ? above[i - bpp] : 0;
+        int predicted = 0;
+        if (filter == 1) predicted = a;
+        if (filter == 2) predicted = b;
+        if (filter == 3) predicted = (a + b) / 2;
+        if (filter == 4) {
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        }
+        out[i + 1] = uint8_t(row[i] - predicted);
+    }
+    return out;
+}
+
+Bytes zlibStream(const Bytes& data, int level, int windowBits) {
+    z_stream stream{};
+    deflateInit2(&stream, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    Bytes out(deflateBound(&stream, uLong(data.size())) + 16);
+    stream.next_in = const_cast<Bytef*>(data.data());
+    stream.avail_in = uInt(data.size());
+    stream.next_out = out.data();
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+void append(Bytes& file, const Bytes& chunk) { file.insert(file.end(), chunk.begin(), chunk.end()); }
+void appendChunk(Bytes& file, const char* type, const Bytes& data) { append(file, pngtest::makeChunk(type, data)); }
+
+Bytes textOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// The damage or oddity a generated file carries; none gives a file the fast path must take.
+enum class Oddity {
+    none, unknownAncillary, compressedText, chromaticities, gammaAfterPalette, duplicatePhysical,
+    badAncillaryCrc, badImageDataCrc, badFilterType, indexPastPalette, greyTransparencyOutOfRange,
+    backgroundPastPalette, extraCompressedData, streamCutShort, badAdler, chunkBetweenImageData,
+    emptyImageData, longEnd, secondHeader, noEnd, badTime, textWithoutKeyword, srgbGammaMismatch,
+    smallWindow, count
+};
+
+struct Generated {
+    Bytes file;
+    bool fastExpected = false;
+    std::string what;
+};
+
+class PngGenerator {
+public:
+    explicit PngGenerator(uint32_t seed) : random(seed) {}
+
+    Generated make(int colorType, Oddity oddity) {
+        const uint32_t width = 1 + pick(300), height = 1 + pick(300);
+        const int bpp = pixelBytesOf(colorType);
+        const size_t rowBytes = size_t(width) * bpp;
+        const uint32_t paletteCount = colorType == 3 ? 1 + pick(256) : 0;
+        Bytes pixels(rowBytes * height);
+        const bool smooth = pick(2) == 0;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const uint32_t value = smooth ? uint32_t(i % rowBytes / 7 + i / rowBytes * 3 + pick(4)) : pick(256);
+            pixels[i] = uint8_t(colorType == 3 ? value % paletteCount : value);
+        }
+        if (oddity == Oddity::indexPastPalette && paletteCount < 256) pixels[pick(uint32_t(pixels.size()))] = 255;
+
+        Bytes filtered;
+        for (uint32_t y = 0; y < height; ++y) {
+            int filter = int(pick(5));
+            if (oddity == Oddity::badFilterType && y == height / 2) filter = 5 + int(pick(250));
+            const uint8_t* above = y > 0 ? &pixels[(y - 1) * rowBytes] : nullptr;
+            append(filtered, filterRow(filter, &pixels[y * rowBytes], above, rowBytes, size_t(bpp)));
+        }
+        const int windowBits = oddity == Oddity::smallWindow ? 9 : 15;
+        Bytes stream = zlibStream(filtered, int(pick(10)), windowBits);
+        if (oddity == Oddity::extraCompressedData) append(stream, {1, 2, 3});
+        if (oddity == Oddity::streamCutShort) stream.resize(stream.size() - 1 - pick(uint32_t(std::min<size_t>(4, stream.size() - 1))));
+        if (oddity == Oddity::badAdler) stream.back() ^= 0x40;
+
+        Generated out;
+        out.what = "type " + std::to_string(colorType) + " " + std::to_string(width) + "x" + std::to_string(height) +
+                   " oddity " + std::to_string(int(oddity));
+        Bytes& file = out.file;
+        file = pngtest::signature();
+        appendChunk(file, "IHDR", pngtest::ihdrData(width, height, 8, colorType));
+        if (oddity == Oddity::secondHeader) appendChunk(file, "IHDR", pngtest::ihdrData(width, height, 8, colorType));
+        beforePalette(file, oddity);
+        if (colorType == 3) {
+            Bytes palette(3 * size_t(paletteCount));
+            for (uint8_t& b : palette) b = uint8_t(pick(256));
+            appendChunk(file, "PLTE", palette);
+            if (oddity == Oddity::gammaAfterPalette) appendChunk(file, "gAMA", {0, 0, 0xB1, 0x8F});
+        }
+        afterPalette(file, colorType, paletteCount, oddity);
+        writeImageData(file, stream, oddity);
+        if (pick(3) == 0) appendChunk(file, "tEXt", textOf(std::string("Comment") + '\0' + "after the image"));
+        if (oddity == Oddity::unknownAncillary) appendChunk(file, "prVt", textOf("private"));
+        if (oddity != Oddity::noEnd) appendChunk(file, "IEND", oddity == Oddity::longEnd ? Bytes{0} : Bytes{});
+        if (pick(4) == 0) append(file, textOf("trailing bytes"));
+        out.fastExpected = oddity == Oddity::none || !applies(oddity, colorType, paletteCount);
+        return out;
+    }
+
+private:
+    uint32_t pick(uint32_t bound) { return uint32_t(random() % bound); }
+
+    // Some oddities concern one colour type only; elsewhere the file stays a common one.
+    static bool applies(Oddity oddity, int colorType, uint32_t paletteCount) {
+        switch (oddity) {
+        case Oddity::gammaAfterPalette:
+        case Oddity::backgroundPastPalette: return colorType == 3;
+        case Oddity::indexPastPalette: return colorType == 3 && paletteCount < 256;
+        case Oddity::greyTransparencyOutOfRange: return colorType == 0;
+        default: return true;
+        }
+    }
+
+    void beforePalette(Bytes& file, Oddity oddity) {
+        if (oddity == Oddity::srgbGammaMismatch) {
+            appendChunk(file, "sRGB", {0});
+            appendChunk(file, "gAMA", {0, 1, 0x86, 0xA0});
+            return;
+        }
+        switch (pick(4)) {
+        case 0: appendChunk(file, "gAMA", {0, 0, 0xB1, 0x8F}); break;
+        case 1: appendChunk(file, "sRGB", {uint8_t(pick(4))}); break;
+        case 2:
+            appendChunk(file, "sRGB", {0});
+            appendChunk(file, "gAMA", {0, 0, 0xB1, 0x8F});
+            break;
+        default: break;
+        }
+        if (pick(2) == 0) appendChunk(file, "tEXt", textOf(std::string("Title") + '\0' + "made in the test"));
+        if (oddity == Oddity::compressedText) appendChunk(file, "zTXt", {'K', 0, 0, 0x78, 0x9C, 0x03, 0, 0, 0, 0, 1});
+        if (oddity == Oddity::chromaticities) appendChunk(file, "cHRM", Bytes(32, 1));
+        if (oddity == Oddity::badTime) appendChunk(file, "tIME", {7, 0xE6, 13, 1, 0, 0, 0});
+        if (oddity == Oddity::textWithoutKeyword) appendChunk(file, "tEXt", textOf(std::string("\0no keyword", 11)));
+    }
+
+    void afterPalette(Bytes& file, int colorType, uint32_t paletteCount, Oddity oddity) {
+        if (pick(2) == 0) appendChunk(file, "pHYs", {0, 0, 0x0B, 0x13, 0, 0, 0x0B, 0x13, 1});
+        if (oddity == Oddity::duplicatePhysical) {
+            appendChunk(file, "pHYs", {0, 0, 0x0B, 0x13, 0, 0, 0x0B, 0x13, 1});
+            appendChunk(file, "pHYs", {0, 0, 0x0B, 0x13, 0, 0, 0x0B, 0x13, 1});
+        }
+        if (pick(3) == 0) appendChunk(file, "tIME", {7, 0xE6, 12, 22, 9, 30, 0});
+        if (oddity == Oddity::badAncillaryCrc) {
+            Bytes chunk = pngtest::makeChunk("tEXt", textOf(std::string("Key") + '\0' + "value"));
+            chunk.back() ^= 1;
+            append(file, chunk);
+        }
+        if (oddity == Oddity::greyTransparencyOutOfRange && colorType == 0) {
+            appendChunk(file, "tRNS", {1, 44});
+        } else if (pick(2) == 0) {
+            if (colorType == 3) appendChunk(file, "tRNS", Bytes(1 + pick(paletteCount), 0x80));
+            if (colorType == 0) appendChunk(file, "tRNS", {0, uint8_t(pick(256))});
+            if (colorType == 2) appendChunk(file, "tRNS", {0, 1, 0, 2, 0, 3});
+        }
+        if (oddity == Oddity::backgroundPastPalette && colorType == 3) {
+            appendChunk(file, "bKGD", {uint8_t(paletteCount)});
+        } else if (pick(2) == 0) {
+            if (colorType == 3) appendChunk(file, "bKGD", {uint8_t(pick(paletteCount))});
+            if (colorType == 0) appendChunk(file, "bKGD", {0, 9});
+            if (colorType == 2 || colorType == 6) appendChunk(file, "bKGD", {0, 9, 0, 8, 0, 7});
+        }
+    }
+
+    // The stream in one to four chunks at random cuts (two at least for a chunk between them).
+    void writeImageData(Bytes& file, const Bytes& stream, Oddity oddity) {
+        const uint32_t pieces = (oddity == Oddity::chunkBetweenImageData ? 2 : 1) + pick(4);
+        std::vector<size_t> cuts{0, stream.size()};
+        for (uint32_t i = 1; i < pieces && stream.size() > 1; ++i) cuts.push_back(1 + pick(uint32_t(stream.size() - 1)));
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+            Bytes chunk = pngtest::makeChunk("IDAT", Bytes(stream.begin() + cuts[i], stream.begin() + cuts[i + 1]));
+            if (oddity == Oddity::badImageDataCrc && i == 0) chunk.back() ^= 0x10;
+            append(file, chunk);
+            if (i + 2 < cuts.size() && oddity == Oddity::chunkBetweenImageData)
+                appendChunk(file, "tEXt", textOf(std::string("Key") + '\0' + "between"));
+            if (oddity == Oddity::emptyImageData && i == 0) appendChunk(file, "IDAT", {});
+        }
+    }
+
+    std::mt19937 random;
+};
+
+void sweepGenerated(int colorType, uint32_t seed, int files) {
+    PngGenerator generator(seed);
+    for (int i = 0; i < files; ++i) {
+        const Oddity oddity = i % 3 == 0 ? Oddity(1 + (i / 3) % (int(Oddity::count) - 1)) : Oddity::none;
+        const Generated generated = generator.make(colorType, oddity);
+        pngdiff::expectSameDecoding(generated.file, generated.what);
+        EXPECT_EQ(pngdiff::takesFastPath(generated.file), generated.fastExpected) << generated.what;
+    }
+}
+
+TEST(PngFastPath, GeneratedGreyFilesDecodeAsThroughLibpng) { sweepGenerated(0, 1, 500); }
+TEST(PngFastPath, GeneratedRgbFilesDecodeAsThroughLibpng) { sweepGenerated(2, 2, 500); }
+TEST(PngFastPath, GeneratedPaletteFilesDecodeAsThroughLibpng) { sweepGenerated(3, 3, 500); }
+TEST(PngFastPath, GeneratedRgbaFilesDecodeAsThroughLibpng) { sweepGenerated(6, 4, 500); }
+
+Bytes readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(PngFastPath, CorpusFilesDecodeAsThroughLibpng) {
+    SKIP_WITHOUT_CORPUS();
+    int files = 0, fast = 0;
+    for (const char* folder : {"png", "realworld", "hostile"}) {
+        std::error_code error;
+        for (const auto& item :
+             std::filesystem::recursive_directory_iterator(testsupport::corpusDir() + "/" + folder, error)) {
+            if (!item.is_regular_file() || item.path().extension() != ".png") continue;
+            const Bytes file = readFile(item.path());
+            pngdiff::expectSameDecoding(file, item.path().string());
+            ++files;
+            fast += pngdiff::takesFastPath(file) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(files, 500);
+    // PngSuite's plain 8-bit files and most real-world ones are common files.
+    EXPECT_GT(fast, 30);
+}
+
+// What libpng itself writes, as image editors and the benchmark do: the fast path takes it.
+TEST(PngFastPath, LibpngWrittenCommonFilesTakeTheFastPath) {
+    for (int colorType : {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_PALETTE, PNG_COLOR_TYPE_RGB_ALPHA}) {
+        for (uint32_t size : {1u, 7u, 64u, 300u}) {
+            const int channels = pngtest::channelsOf(colorType);
+            const std::vector<uint8_t> picture = loadertest::pictureSamples(size, size, channels, size);
+            std::vector<uint16_t> samples(picture.begin(), picture.end());
+            pngtest::Extras extras;
+            if (colorType == PNG_COLOR_TYPE_PALETTE) {
+                for (int i = 0; i < 256; ++i) extras.palette.push_back({uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)});
+            }
+            for (int level : {-1, 0, 9}) {
+                extras.compressionLevel = level;
+                const Bytes file = pngtest::encode({colorType, 8, false}, size, size, samples, extras);
+                const std::string what = "type " + std::to_string(colorType) + " size " + std::to_string(size);
+                EXPECT_TRUE(pngdiff::takesFastPath(file)) << what;
+                pngdiff::expectSameDecoding(file, what);
+            }
+        }
+    }
+}
+
+// Interlaced files, other bit depths and grey with alpha are libpng's.
+TEST(PngFastPath, OtherFormatsGoToLibpng) {
+    const pngtest::Format formats[] = {{PNG_COLOR_TYPE_RGB, 8, true},       {PNG_COLOR_TYPE_RGB, 16, false},
+                                       {PNG_COLOR_TYPE_GRAY, 1, false},     {PNG_COLOR_TYPE_GRAY, 4, false},
+                                       {PNG_COLOR_TYPE_PALETTE, 2, false},  {PNG_COLOR_TYPE_GRAY_ALPHA, 8, false},
+                                       {PNG_COLOR_TYPE_RGB_ALPHA, 16, true}};
+    for (const pngtest::Format& format : formats) {
+        const int channels = pngtest::channelsOf(format.colorType);
+        std::vector<uint16_t> samples(size_t(13) * 11 * channels);
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint16_t((i * 31) % (1u << format.bitDepth));
+        pngtest::Extras extras;
+        if (format.colorType == PNG_COLOR_TYPE_PALETTE)
+            for (int i = 0; i < (1 << format.bitDepth); ++i) extras.palette.push_back({uint8_t(i), 3, 4});
+        const Bytes file = pngtest::encode(format, 13, 11, samples, extras);
+        const std::string what = "type " + std::to_string(format.colorType) + " depth " + std::to_string(format.bitDepth);
+        EXPECT_FALSE(pngdiff::takesFastPath(file)) << what;
+        pngdiff::expectSameDecoding(file, what);
+    }
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+// The SIMD row unfiltering against the scalar code, on every filter, pixel size and short width.
+
+#include "loaders/PngUnfilter.h"
+
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PngUnfilter, SimdRowsMatchTheScalarCode) {
+    std::mt19937 random(5);
+    for (int bpp : {1, 3, 4}) {
+        for (uint8_t filter = 0; filter <= 4; ++filter) {
+            for (size_t pixels = 1; pixels <= 40; ++pixels) {
+                const size_t n = pixels * size_t(bpp);
+                std::vector<uint8_t> raw(n), prior(n), fast(n), scalar(n);
+                for (size_t i = 0; i < n; ++i) raw[i] = uint8_t(random()), prior[i] = uint8_t(random());
+                ASSERT_TRUE(unfilterPngRow(filter, raw.data(), prior.data(), fast.data(), n, bpp));
+                ASSERT_TRUE(unfilterPngRowScalar(filter, raw.data(), prior.data(), scalar.data(), n, bpp));
+                EXPECT_EQ(fast, scalar) << "bpp " << bpp << " filter " << int(filter) << " pixels " << pixels;
+            }
+        }
+    }
+}
+
+TEST(PngUnfilter, UndefinedFilterTypesAreRefused) {
+    std::vector<uint8_t> raw(12, 1), prior(12, 2), out(12, 0);
+    for (int filter = 5; filter < 256; ++filter) {
+        EXPECT_FALSE(unfilterPngRow(uint8_t(filter), raw.data(), prior.data(), out.data(), 12, 4)) << filter;
+        EXPECT_FALSE(unfilterPngRowScalar(uint8_t(filter), raw.data(), prior.data(), out.data(), 12, 4)) << filter;
+    }
+}
+
+// The Paeth and Average predictors at the corners of their arithmetic: every a, b, c of one byte.
+TEST(PngUnfilter, PaethAndAverageOverEveryNeighbourTriple) {
+    for (uint8_t filter : {uint8_t(3), uint8_t(4)}) {
+        for (int c = 0; c < 256; c += 5) {
+            std::vector<uint8_t> raw(2 * 4 * 256, 0), prior(2 * 4 * 256), fast(raw.size()), scalar(raw.size());
+            // Pixel pairs: the first sets a (its own raw byte), the second is predicted from a, b, c.
+            for (int b = 0; b < 256; ++b) {
+                for (int k = 0; k < 4; ++k) {
+                    raw[8 * b + k] = uint8_t(b * 7 + k * 61);
+                    prior[8 * b + k] = uint8_t(c);
+                    prior[8 * b + 4 + k] = uint8_t(b);
+                }
+            }
+            ASSERT_TRUE(unfilterPngRow(filter, raw.data(), prior.data(), fast.data(), raw.size(), 4));
+            ASSERT_TRUE(unfilterPngRowScalar(filter, raw.data(), prior.data(), scalar.data(), raw.size(), 4));
+            EXPECT_EQ(fast, scalar) << "filter " << int(filter) << " c " << c;
+        }
+    }
+}
+
+} // namespace
