@@ -1,16 +1,105 @@
-// PngLoader::load over arbitrary bytes: any result is fine, a crash, leak or sanitizer report is not.
+// PngLoader over arbitrary bytes, as given and with every chunk's CRC made right (so that the
+// mutations get past the CRC checks to the chunk and image data checks): the usual decode (fast
+// path first) and the libpng path alone must give the same image, the same refusal and the same
+// standard error. A difference aborts; so does a crash, a leak or a sanitizer report.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+#include <zlib.h>
 
 #include "FuzzSupport.h"
 #include "loaders/PngLoader.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+namespace {
+
+struct Outcome {
+    std::vector<uint8_t> pixels;
+    int32_t width = -1, height = -1;
+    int components = -1;
+    ImageRefusal refusal = ImageRefusal::none;
+    std::string printed;
+
+    bool operator==(const Outcome& other) const {
+        return pixels == other.pixels && width == other.width && height == other.height &&
+               components == other.components && refusal == other.refusal && printed == other.printed;
+    }
+};
+
+// Standard error, sent to a scratch file while the loader runs.
+int scratchDescriptor() {
+    static FILE* scratch = std::tmpfile();
+    if (scratch == nullptr) std::abort();
+    return fileno(scratch);
+}
+
+Outcome decode(const uint8_t* bytes, size_t size, bool libpngOnly) {
+    Outcome outcome;
     std::unique_ptr<FileData> file = fuzzsupport::fileDataOf(bytes, size);
-    if (!file) return 0;
+    if (!file) std::abort();
+    const int scratch = scratchDescriptor();
+    if (ftruncate(scratch, 0) != 0) std::abort();
+    lseek(scratch, 0, SEEK_SET);
+    std::fflush(stderr);
+    const int saved = dup(2);
+    dup2(scratch, 2);
     PngLoader loader;
-    std::unique_ptr<Texture> image(loader.load(file.get()));
-    fuzzsupport::touchImage(image.get());
+    DecodeResult result = libpngOnly ? loader.decodeWithLibpng(file.get()) : loader.decode(file.get());
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    const off_t printed = lseek(scratch, 0, SEEK_END);
+    outcome.printed.resize(size_t(printed));
+    if (printed > 0 && pread(scratch, &outcome.printed[0], size_t(printed), 0) != printed) std::abort();
+    outcome.refusal = result.refusal;
+    if (const Texture* image = result.image.get()) {
+        fuzzsupport::touchImage(image);
+        outcome.width = image->getWidth();
+        outcome.height = image->getHeight();
+        outcome.components = image->getNumComponents();
+        outcome.pixels.assign(image->getData(),
+                              image->getData() + size_t(outcome.width) * outcome.height * outcome.components);
+    }
+    return outcome;
+}
+
+void compareBothPaths(const uint8_t* bytes, size_t size) {
+    if (!(decode(bytes, size, false) == decode(bytes, size, true))) std::abort();
+}
+
+uint32_t big32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The chunks after the signature, each CRC recomputed as far as the bytes reach; false when
+// there was nothing to change.
+bool fixCrcs(std::vector<uint8_t>& file) {
+    bool changed = false;
+    size_t offset = 8;
+    while (file.size() >= 12 && offset <= file.size() - 12) {
+        const uint32_t length = big32(&file[offset]);
+        if (length > file.size() - offset - 12) break;
+        uint8_t* crc = &file[offset + 8 + length];
+        const uint32_t value = uint32_t(crc32(0, &file[offset + 4], uInt(4 + length)));
+        const uint8_t wanted[4] = {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
+        changed = changed || std::memcmp(crc, wanted, 4) != 0;
+        std::memcpy(crc, wanted, 4);
+        offset += 12 + size_t(length);
+    }
+    return changed;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    compareBothPaths(bytes, size);
+    std::vector<uint8_t> fixed(bytes, bytes + size);
+    if (fixCrcs(fixed)) compareBothPaths(fixed.data(), fixed.size());
     return 0;
 }
