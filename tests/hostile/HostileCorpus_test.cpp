@@ -62,12 +62,15 @@ TEST_P(HostileCorpus, EveryFileIsReadWithinTheLimits) {
         std::string line;
     };
     std::vector<Costly> costly;
-    for (const std::string& file : files) {
-        const childrun::Figures figures =
-            hostile::check(file, kind.entry, root + file, nullptr);
+    std::vector<std::string> paths;
+    for (const std::string& file : files) paths.push_back(root + file);
+    const std::vector<childrun::Figures> measured = hostile::measureEach(kind.entry, paths);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const childrun::Figures& figures = measured[i];
+        hostile::evaluate(files[i], size_t(std::filesystem::file_size(paths[i])), figures, nullptr);
         if (!figures.finished) continue;
         costly.push_back({figures.cpuSeconds, std::max(figures.residentGrowth, figures.heapPeak),
-                          file + ": " + hostile::describe(figures)});
+                          files[i] + ": " + hostile::describe(figures)});
     }
     // The costliest files, for the record.
     std::sort(costly.begin(), costly.end(),

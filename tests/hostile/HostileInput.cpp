@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -73,11 +74,22 @@ childrun::Figures measure(Entry entry, const std::string& path) {
     return childrun::run([&] { feed(entry, path); }, kCpuGuardSeconds);
 }
 
+std::vector<childrun::Figures> measureEach(Entry entry, const std::vector<std::string>& paths) {
+    // The RAR source decodes in a helper process, measured only when its piece has the child alone.
+    const size_t piecesPerChild = entry == Entry::Rar ? 1 : 0;
+    return childrun::runEach(paths.size(), [&](size_t index) { feed(entry, paths[index]); }, kCpuGuardSeconds,
+                             piecesPerChild);
+}
+
 std::string describe(const childrun::Figures& figures) {
-    char text[160];
+    char text[200];
     std::snprintf(text, sizeof text, "heap peak %s, largest block %s, resident +%s, CPU %.2f s",
                   megabytes(figures.heapPeak).c_str(), megabytes(figures.largestRequest).c_str(),
                   megabytes(figures.residentGrowth).c_str(), figures.cpuSeconds);
+    if (figures.helperResident > 0) {
+        const size_t used = std::strlen(text);
+        std::snprintf(text + used, sizeof text - used, ", helper resident %s", megabytes(figures.helperResident).c_str());
+    }
     return text;
 }
 
@@ -87,8 +99,24 @@ std::string brokenBounds(const childrun::Figures& figures, size_t fileBytes) {
     if (fileBytes > kSmallFileBytes) return broken;
     if (figures.heapPeak > kSmallFileMemory) broken += " heap over 300 MB;";
     if (!kSanitized && figures.residentGrowth > kSmallFileMemory) broken += " resident over 300 MB;";
+    if (!kSanitized && figures.helperResident > kSmallFileMemory) broken += " helper resident over 300 MB;";
     if (!kSanitized && figures.cpuSeconds > kSmallFileCpuSeconds) broken += " CPU over 2 s;";
     return broken;
+}
+
+void evaluate(const std::string& label, size_t fileBytes, const childrun::Figures& figures, const Pending* pending) {
+    const std::string line = label + " (" + std::to_string(fileBytes) + " bytes): ";
+    const std::string outcome = figures.finished ? describe(figures) : childrun::failureOf(figures);
+    if (pending) {
+        std::printf("pending, %s: %s%s\n", pending->reason, line.c_str(), outcome.c_str());
+        return;
+    }
+    if (!figures.finished) {
+        ADD_FAILURE() << line << outcome;
+        return;
+    }
+    const std::string broken = brokenBounds(figures, fileBytes);
+    EXPECT_TRUE(broken.empty()) << line << outcome << ":" << broken;
 }
 
 childrun::Figures check(const std::string& label, Entry entry, const std::string& path, const Pending* pending) {
@@ -96,18 +124,7 @@ childrun::Figures check(const std::string& label, Entry entry, const std::string
     std::error_code error;
     const size_t bytes = size_t(std::filesystem::file_size(path, error));
     const childrun::Figures figures = measure(entry, path);
-    const std::string line = label + " (" + std::to_string(bytes) + " bytes): ";
-    const std::string outcome = figures.finished ? describe(figures) : childrun::failureOf(figures);
-    if (pending) {
-        std::printf("pending, %s: %s%s\n", pending->reason, line.c_str(), outcome.c_str());
-        return figures;
-    }
-    if (!figures.finished) {
-        ADD_FAILURE() << line << outcome;
-        return figures;
-    }
-    const std::string broken = brokenBounds(figures, bytes);
-    EXPECT_TRUE(broken.empty()) << line << outcome << ":" << broken;
+    evaluate(label, bytes, figures, pending);
     return figures;
 }
 

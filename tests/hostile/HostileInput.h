@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "ChildRun.h"
 
@@ -30,6 +31,8 @@ void feed(Entry entry, const std::string& path);
 
 // feed in a child process, measured.
 childrun::Figures measure(Entry entry, const std::string& path);
+// The same for many files, in as few children as can be (see childrun::runEach).
+std::vector<childrun::Figures> measureEach(Entry entry, const std::vector<std::string>& paths);
 
 // "heap peak 1.2 MB, largest block 0.9 MB, resident +2.0 MB, CPU 0.01 s".
 std::string describe(const childrun::Figures& figures);
@@ -51,8 +54,12 @@ template <size_t N> const Pending* findPending(const Pending (&table)[N], const 
     return nullptr;
 }
 
-// Measures the file and fails the current test when the run failed or broke a bound (unless
-// pending). label names the case in messages. The figures, or none when it was not run.
+// Fails the current test when the run of a file of fileBytes failed or broke a bound, unless
+// it is pending (then its figures are printed). label names the file in messages.
+void evaluate(const std::string& label, size_t fileBytes, const childrun::Figures& figures, const Pending* pending);
+
+// Measures the file at path and evaluates the run; a pending file is not run under the
+// sanitizers. The figures, or none when it was not run.
 childrun::Figures check(const std::string& label, Entry entry, const std::string& path, const Pending* pending);
 
 } // namespace hostile
