@@ -24,11 +24,11 @@ const char* const kLabUsage =
     "                          unless --frames says more)\n"
     "  --benchmark             print per-frame CPU times (and GPU times where the driver has\n"
     "                          timer queries) of the shadow pass and the frame per technique\n"
-    "  --help                  this text\n"
+    "  -h, --help              this text\n"
     "  --version               the version\n"
     "\n"
     "Keys: 1 z-pass, 2 z-fail, 3 auto, s two-sided/two-pass, v volumes, p pause the light,\n"
-    "c depth clamp with a finite far plane, h keys on screen, q or Escape quit.\n"
+    "c far plane (infinite, finite with depth clamp, finite), h keys on screen, q or Escape quit.\n"
     "Mouse: drag to orbit the camera, wheel to zoom.\n"
     "Exit status: 0 done, 1 a mesh could not be used, 2 usage error.\n";
 

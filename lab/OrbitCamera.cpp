@@ -35,15 +35,15 @@ void OrbitCamera::applyView() const {
     gluLookAt(eye.x, eye.y, eye.z, 0, 0, 0, 0, 0, 1);
 }
 
-void applyLabProjection(int width, int height, bool finiteFar) {
+void applyLabProjection(int width, int height, float farPlane) {
     const int aspectHeight = height > 0 ? height : 1;
     const float aspect = static_cast<float>(width) / static_cast<float>(aspectHeight);
     const float top = static_cast<float>(0.1 * std::tan(60 * 0.5 * 3.1415927f / 180));
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    if (finiteFar)
-        glFrustum(-top * aspect, top * aspect, -top, top, 0.1, kFiniteFar);
+    if (farPlane > 0)
+        glFrustum(-top * aspect, top * aspect, -top, top, 0.1, farPlane);
     else
         applyInfiniteFrustum(-top * aspect, top * aspect, -top, top, 0.1f);
     glMatrixMode(GL_MODELVIEW);

@@ -24,9 +24,10 @@ private:
 };
 
 // The demo's projection: 60-degree vertical field of view, near plane 0.1 and the far plane at
-// infinity; or, with finiteFar, a far plane at kFiniteFar (for depth clamping).
-constexpr float kFiniteFar = 40;
-void applyLabProjection(int width, int height, bool finiteFar);
+// infinity; or, with farPlane > 0, a far plane at that distance (to see what depth clamping
+// does). The lab's finite far plane is kFiniteFar.
+constexpr float kFiniteFar = 20;
+void applyLabProjection(int width, int height, float farPlane = 0);
 
 // False for an eye on the z axis (the view would line up with the up vector).
 bool usableEye(const Vector3& eye);

@@ -27,7 +27,7 @@ const char* countingPathName(shadow::CountingPath path) {
 }
 
 std::vector<std::string> statusLines(const LabView& view, const FrameResult& frame, double framesPerSecond,
-                                     bool lightPaused, bool finiteFar) {
+                                     bool lightPaused, FarPlane farPlane) {
     char line[200];
     std::vector<std::string> lines;
     std::snprintf(line, sizeof line, "technique: %s (z-pass %d, z-fail %d)", techniqueName(view.settings.technique),
@@ -42,7 +42,8 @@ std::vector<std::string> statusLines(const LabView& view, const FrameResult& fra
         std::snprintf(line, sizeof line, "fps: --   silhouette edges: %d", frame.report.silhouetteEdges);
     lines.push_back(line);
     if (lightPaused) lines.push_back("light paused");
-    if (finiteFar) lines.push_back(view.settings.depthClamp ? "finite far plane, depth clamp" : "finite far plane");
+    if (farPlane == FarPlane::finiteClamped) lines.push_back("finite far plane, depth clamp");
+    if (farPlane == FarPlane::finiteClipped) lines.push_back("finite far plane, no depth clamp");
     return lines;
 }
 
@@ -53,7 +54,7 @@ const std::vector<std::string>& keyLines() {
         "  s two-sided / two-pass stencil",
         "  v show the volumes (blue z-pass, red z-fail)",
         "  p pause the light",
-        "  c depth clamp with a finite far plane",
+        "  c far plane: infinite / finite with depth clamp / finite",
         "  h hide these keys   q, Esc quit",
         "  drag: orbit   wheel: zoom",
     };

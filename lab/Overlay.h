@@ -9,9 +9,12 @@
 
 namespace lab {
 
+// The lab's far plane: at infinity, or finite with or without depth clamping (key c).
+enum class FarPlane { infinite, finiteClamped, finiteClipped };
+
 // The status lines for a frame.
 std::vector<std::string> statusLines(const LabView& view, const FrameResult& frame, double framesPerSecond,
-                                     bool lightPaused, bool finiteFar);
+                                     bool lightPaused, FarPlane farPlane);
 // The key help.
 const std::vector<std::string>& keyLines();
 

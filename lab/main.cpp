@@ -27,7 +27,7 @@ struct LabApp {
     std::unique_ptr<LabScene> scene;
     std::unique_ptr<shadow::ShadowCounter> counter;
     LabView view;
-    bool finiteFar = false;
+    FarPlane farPlane = FarPlane::infinite;
     bool showKeys = false;
     bool lightPaused = false;
     int pausedAtMs = 0;
@@ -50,13 +50,13 @@ Vector4 currentLight() {
 }
 
 FrameResult renderFrame(ShadowPassTimer* timer = nullptr, bool overlay = true) {
-    applyLabProjection(app->width, app->height, app->finiteFar);
+    applyLabProjection(app->width, app->height, app->farPlane == FarPlane::infinite ? 0 : kFiniteFar);
     app->camera.applyView();
-    app->view.settings.depthClamp = app->finiteFar;
+    app->view.settings.depthClamp = app->farPlane == FarPlane::finiteClamped;
     const FrameResult result = drawLabFrame(*app->scene, currentLight(), app->view, *app->counter, timer);
     if (overlay) {
         std::vector<std::string> lines =
-            statusLines(app->view, result, app->framesPerSecond, app->lightPaused, app->finiteFar);
+            statusLines(app->view, result, app->framesPerSecond, app->lightPaused, app->farPlane);
         if (app->showKeys) {
             for (const std::string& line : keyLines()) lines.push_back(line);
         } else {
@@ -100,7 +100,11 @@ void keyboard(unsigned char key, int, int) {
                                                                      : shadow::StencilCounting::twoSided;
         break;
     case 'v': app->view.showVolumes = !app->view.showVolumes; break;
-    case 'c': app->finiteFar = !app->finiteFar; break;
+    case 'c':
+        app->farPlane = app->farPlane == FarPlane::infinite        ? FarPlane::finiteClamped
+                        : app->farPlane == FarPlane::finiteClamped ? FarPlane::finiteClipped
+                                                                   : FarPlane::infinite;
+        break;
     case 'h': app->showKeys = !app->showKeys; break;
     case 'p':
         if (app->lightPaused)

@@ -52,9 +52,9 @@ inline void readBack(RenderedFrame& frame) {
 // One frame of scene from eye with light, counted with settings.
 inline RenderedFrame renderLabFrame(const lab::LabScene& scene, const shadow::ShadowCounter& counter,
                                     const Vector3& eye, const Vector4& light,
-                                    const shadow::ShadowSettings& settings, bool finiteFar = false) {
+                                    const shadow::ShadowSettings& settings, float farPlane = 0) {
     lab::initLabGlState();
-    lab::applyLabProjection(kSize, kSize, finiteFar);
+    lab::applyLabProjection(kSize, kSize, farPlane);
     lab::OrbitCamera(eye).applyView();
     lab::LabView view;
     view.settings = settings;

@@ -22,6 +22,11 @@ namespace {
 
 using namespace labtest;
 
+const Vector4 kOrbitStart(2, 0, 3, 1);
+const Vector4 kOrbitLater(-1.3073f, -1.5136f, 3.8747f, 1); // the orbit at 1000 ms
+const Vector4 kSunSlanted(1, -1, 2, 0);
+const Vector4 kSunHigh(0.2f, 0.1f, 1, 0);
+
 enum class EyePlace { outside, insideShadow, onShadowEdge };
 
 struct RayCase {
@@ -30,7 +35,8 @@ struct RayCase {
     Vector3 eye;
     Vector4 light;
     EyePlace place;
-    bool finiteFarWithClamp = false;
+    float farPlane = 0; // 0: at infinity
+    bool depthClamp = false;
 };
 
 // In a folder of this process's own: CTest runs the cases side by side.
@@ -87,9 +93,9 @@ protected:
     RenderedFrame render(shadow::Technique technique) {
         shadow::ShadowSettings settings;
         settings.technique = technique;
-        settings.depthClamp = GetParam().finiteFarWithClamp;
+        settings.depthClamp = GetParam().depthClamp;
         shadow::ShadowCounter counter(support);
-        return renderLabFrame(*scene, counter, eye, GetParam().light, settings, GetParam().finiteFarWithClamp);
+        return renderLabFrame(*scene, counter, eye, GetParam().light, settings, GetParam().farPlane);
     }
 
     shadow::ShadowGlSupport support;
@@ -97,6 +103,27 @@ protected:
     std::unique_ptr<RayCaster> rays;
     Vector3 eye{0, 0, 0};
 };
+
+// Without depth clamping a finite far plane cuts off what lies beyond it, also the volume's
+// faces behind the surfaces, which z-fail counts: a floor 10 to 20 units away loses its shadow.
+TEST(ShadowRayCast, FiniteFarPlaneWithoutDepthClampBreaksZFail) {
+    ASSERT_NE(testsupport::glTestWindow(), 0);
+    loadGlEntryPoints();
+    const shadow::ShadowGlSupport support = shadow::queryShadowGlSupport();
+    lab::LabScene scene(prepared({"torus"}), support);
+    const shadow::ShadowCounter counter(support);
+    const Vector3 eye(7, 5, 7);
+    shadow::ShadowSettings settings;
+    settings.technique = shadow::Technique::zFail;
+    const RenderedFrame clipped = renderLabFrame(scene, counter, eye, kOrbitStart, settings, 12);
+    settings.depthClamp = true;
+    const RenderedFrame clamped = renderLabFrame(scene, counter, eye, kOrbitStart, settings, 12);
+    const RayCaster rays({torusAt(Vector3(0, 0, 0))}, kOrbitStart);
+    const JudgedFrame judged = judgeFrame(clamped, rays, kOrbitStart);
+    // Where the floor meets the far plane, its depth and the volume's round to the same value.
+    EXPECT_LE(countWrong(clamped, judged), (judged.lit + judged.shadowed) / 2000);
+    EXPECT_GT(countWrong(clipped, judged), judged.shadowed / 2);
+}
 
 TEST_P(ShadowRayCastTest, TechniquesAgainstTheRays) {
     const RayCase& c = GetParam();
@@ -145,10 +172,6 @@ TEST_P(ShadowRayCastTest, TechniquesAgainstTheRays) {
     }
 }
 
-const Vector4 kOrbitStart(2, 0, 3, 1);
-const Vector4 kOrbitLater(-1.3073f, -1.5136f, 3.8747f, 1); // the orbit at 1000 ms
-const Vector4 kSunSlanted(1, -1, 2, 0);
-const Vector4 kSunHigh(0.2f, 0.1f, 1, 0);
 
 INSTANTIATE_TEST_SUITE_P(
     Cameras, ShadowRayCastTest,
@@ -169,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"caster_behind_the_eye", {"torus", "torus"}, Vector3(0.3f, 0, 1), Vector4(5, 0, 3, 1),
                 EyePlace::outside},
         RayCase{"finite_far_plane_with_depth_clamp", {"torus"}, Vector3(1.5f, 0.3f, -0.75f), kOrbitStart,
-                EyePlace::insideShadow, true}),
+                EyePlace::insideShadow, 12, true}),
     [](const ::testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
 
 } // namespace
