@@ -1,5 +1,6 @@
 #include "files/RarKit.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,7 +32,7 @@ int extractFileWith(const RarHelperOptions& options, unsigned char** buffer, uin
     RarHelperProcess helper(program, {"extract", memberName}, archive.descriptor(), options.timeoutMilliseconds);
     if (!helper.started()) return 0;
     uint32_t count = 0;
-    unsigned char* data = readMemberReply(helper, count);
+    unsigned char* data = readMemberReply(helper, count, size_t(std::max<int64_t>(archive.length(), 0)));
     if (data == nullptr) return 0;
     *buffer = data;
     *size = count;

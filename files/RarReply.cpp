@@ -100,7 +100,7 @@ int readListingReply(ReplySource& source, RarListItem** head) {
     }
 }
 
-unsigned char* readMemberReply(ReplySource& source, uint32_t& size) {
+unsigned char* readMemberReply(ReplySource& source, uint32_t& size, size_t likelyBytes) {
     size = 0;
     FrameHeader frame;
     uint8_t fields[kDataPayloadSize];
@@ -112,7 +112,7 @@ unsigned char* readMemberReply(ReplySource& source, uint32_t& size) {
     const uint32_t crc = readU32le(fields + 5);
     if (memberSize > kMaxMemberBytes) return nullptr;
     MemberBuffer member;
-    if (!member.start(memberSize)) return nullptr;
+    if (!member.start(memberSize, likelyBytes)) return nullptr;
     while (member.missing() > 0) {
         size_t room = 0;
         uint8_t* destination = member.room(room);

@@ -19,5 +19,6 @@ public:
 // A listing reply as listArchive answers: the member count and *head set, or 0 with *head left
 // as it was when the reply is incomplete or breaks a rule of the protocol.
 int readListingReply(ReplySource& source, RarListItem** head);
-// A member reply: a new C-heap buffer of size + 1 bytes (the last one zero), or null.
-unsigned char* readMemberReply(ReplySource& source, uint32_t& size);
+// A member reply: a new C-heap buffer of size + 1 bytes (the last one zero), or null. The
+// buffer starts with room for likelyBytes (the archive's size) and grows as data arrives.
+unsigned char* readMemberReply(ReplySource& source, uint32_t& size, size_t likelyBytes);

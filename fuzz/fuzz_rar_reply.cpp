@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     PiecewiseSource source(bytes + 2, size - 2, size_t(bytes[1]) + 1);
     if (bytes[0] & 1) {
         uint32_t memberSize = 12345;
-        unsigned char* data = readMemberReply(source, memberSize);
+        unsigned char* data = readMemberReply(source, memberSize, size);
         if (data == nullptr && memberSize != 0) std::abort();
         if (data != nullptr) {
             const volatile unsigned char* end = data + memberSize;

@@ -1,5 +1,6 @@
 #include "files/rarhelper/InProcessRarKit.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -13,9 +14,10 @@ namespace {
 // The member into a growing C-heap buffer, checked against its stored CRC-32 at the end.
 class HeapSink : public ExtractionSink {
 public:
+    explicit HeapSink(size_t likelyBytes) : likelyBytes_(likelyBytes) {}
     bool begin(const MemberStart& start) override {
         start_ = start;
-        return buffer_.start(start.size);
+        return buffer_.start(start.size, likelyBytes_);
     }
     uint8_t* reserve(size_t wanted, size_t& room) override {
         uint8_t* destination = buffer_.room(room);
@@ -30,6 +32,7 @@ public:
     unsigned char* release() { return buffer_.finish(start_.hasCrc, start_.crc); }
 
 private:
+    size_t likelyBytes_;
     MemberStart start_;
     MemberBuffer buffer_;
 };
@@ -73,7 +76,7 @@ int extractFileInProcess(unsigned char** buffer, uint32_t* size, const char* mem
     if (buffer == nullptr || size == nullptr || memberName == nullptr || archivePath == nullptr) return 0;
     ArchiveFile file(archivePath);
     if (!file.isOpen()) return 0;
-    HeapSink sink;
+    HeapSink sink(size_t(std::max<int64_t>(file.length(), 0)));
     if (!extractMember(file.descriptor(), memberName, sink)) return 0;
     unsigned char* data = sink.release();
     if (data == nullptr) return 0;

@@ -10,7 +10,7 @@ namespace {
 
 using namespace rarprotocol;
 
-constexpr size_t kChunkBytes = 1 << 20;
+constexpr size_t kChunkBytes = 256 * 1024;
 // Member frames are gathered and written in batches of about this size.
 constexpr size_t kListingBatchBytes = 64 * 1024;
 

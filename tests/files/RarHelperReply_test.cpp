@@ -57,7 +57,7 @@ int listedCount(const std::string& reply) {
 std::string memberOf(const std::string& reply) {
     MemorySource source(reply, 3);
     uint32_t size = 777;
-    unsigned char* data = readMemberReply(source, size);
+    unsigned char* data = readMemberReply(source, size, reply.size());
     if (data == nullptr) {
         EXPECT_EQ(size, 0u);
         return "<failed>";
