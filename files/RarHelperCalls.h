@@ -9,9 +9,12 @@
 #include "files/RarKit.h"
 
 struct RarHelperOptions {
-    std::string program;  // empty: found by the rule of RarHelperProcess.h
+    std::string program;  // empty: the kit's own helper, found by the rule of RarHelperProcess.h
     int timeoutMilliseconds = kRarHelperTimeoutMilliseconds;
 };
+
+// Ends the helper the kit keeps between calls, so that the next call starts one by the rule.
+void stopKeptRarHelper();
 
 int listArchiveWith(const RarHelperOptions& options, const char* archivePath, RarListItem** head);
 int extractFileWith(const RarHelperOptions& options, unsigned char** buffer, uint32_t* size,

@@ -5,12 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "files/RarProtocol.h"
 
 extern char** environ;
 
@@ -38,7 +42,7 @@ void reportNotStarted(const std::string& program, int error) {
 // caller set; its standard error goes nowhere, as the kit prints nothing of its own.
 class SpawnSetup {
 public:
-    SpawnSetup(int archiveDescriptor, int replyDescriptor) {
+    SpawnSetup(int requestDescriptor, int replyDescriptor) {
         posix_spawnattr_init(&attributes_);
         sigset_t signals;
         sigemptyset(&signals);
@@ -49,7 +53,7 @@ public:
         posix_spawnattr_setsigdefault(&attributes_, &signals);
         posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
         posix_spawn_file_actions_init(&actions_);
-        posix_spawn_file_actions_adddup2(&actions_, archiveDescriptor, 0);
+        posix_spawn_file_actions_adddup2(&actions_, requestDescriptor, 0);
         posix_spawn_file_actions_adddup2(&actions_, replyDescriptor, 1);
         posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
@@ -90,53 +94,85 @@ std::string findRarHelper() {
     return std::string();
 }
 
-RarHelperProcess::RarHelperProcess(const std::string& program, const std::vector<std::string>& arguments,
-                                   int archiveDescriptor, int timeoutMilliseconds)
-    : deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds)) {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
+RarHelperProcess::RarHelperProcess(const std::string& program) {
+    int sockets[2];
+    int pipeEnds[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sockets) != 0) {
         reportNotStarted(program, errno);
         return;
     }
-    reply_.reset(ends[0]);
-    FileDescriptor writeEnd(ends[1]);
+    requests_.reset(sockets[0]);
+    FileDescriptor helperRequests(sockets[1]);
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        reportNotStarted(program, errno);
+        return;
+    }
+    replies_.reset(pipeEnds[0]);
+    FileDescriptor helperReplies(pipeEnds[1]);
     // A larger pipe moves a big member in fewer rounds; the default size works too.
-    ::fcntl(ends[0], F_SETPIPE_SZ, kPipeBytes);
-    std::vector<char*> argv;
-    std::vector<std::string> words;
-    words.push_back(program);
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    SpawnSetup setup(archiveDescriptor, writeEnd.get());
+    ::fcntl(pipeEnds[0], F_SETPIPE_SZ, kPipeBytes);
+    std::string name = program;
+    std::string mode = "serve";
+    char* argv[] = {name.data(), mode.data(), nullptr};
+    SpawnSetup setup(helperRequests.get(), helperReplies.get());
     pid_t pid = -1;
-    const int status = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv.data(), environ);
+    const int status = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv, environ);
     if (status != 0) {
         reportNotStarted(program, status);
-        reply_.reset();
         return;
     }
     pid_ = pid;
+    owner_ = ::getpid();
 }
 
 RarHelperProcess::~RarHelperProcess() {
-    if (pid_ <= 0) return;
+    if (pid_ <= 0 || !ownedHere()) return;
     ::kill(pid_, SIGKILL);
     while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
     }
 }
 
+bool RarHelperProcess::ownedHere() const { return owner_ == ::getpid(); }
+
+bool RarHelperProcess::request(uint8_t type, const std::string& name, int archiveDescriptor,
+                               int timeoutMilliseconds) {
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    answered_ = false;
+    if (!started() || name.size() > rarprotocol::kMaxNameBytes) return false;
+    std::string message(1, char(type));
+    message += name;
+    struct iovec bytes = {message.data(), message.size()};
+    alignas(struct cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    struct msghdr header = {};
+    header.msg_iov = &bytes;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    struct cmsghdr* attached = CMSG_FIRSTHDR(&header);
+    attached->cmsg_level = SOL_SOCKET;
+    attached->cmsg_type = SCM_RIGHTS;
+    attached->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(attached), &archiveDescriptor, sizeof(int));
+    for (;;) {
+        // No SIGPIPE when the helper is gone: the send just fails.
+        const ssize_t sent = ::sendmsg(requests_.get(), &header, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        return sent == ssize_t(message.size());
+    }
+}
+
 int64_t RarHelperProcess::read(void* destination, size_t count) {
-    if (!reply_.isOpen()) return -1;
+    if (!replies_.isOpen()) return -1;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
         if (left.count() <= 0) return -1;
-        struct pollfd ready = {reply_.get(), POLLIN, 0};
+        struct pollfd ready = {replies_.get(), POLLIN, 0};
         const int polled = ::poll(&ready, 1, int(left.count()));
         if (polled < 0 && errno == EINTR) continue;
         if (polled <= 0) return -1;
-        const ssize_t got = ::read(reply_.get(), destination, count);
+        const ssize_t got = ::read(replies_.get(), destination, count);
         if (got < 0 && errno == EINTR) continue;
+        if (got > 0) answered_ = true;
         return got;
     }
 }

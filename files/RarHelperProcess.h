@@ -1,8 +1,8 @@
 #pragma once
-// The RAR helper program (shadowkit-rar-helper) as the kit starts it: found by a fixed rule,
-// started with posix_spawn (nothing of the caller's memory is copied), the archive on its
-// standard input, its reply read from a pipe against a wall-clock deadline, killed and reaped
-// when the call is over, whatever it sent.
+// The RAR helper program (shadowkit-rar-helper) as the kit runs it: found by a fixed rule,
+// started with posix_spawn (nothing of the caller's memory is copied), given one request at a
+// time with the archive's descriptor, its reply read from a pipe against a wall-clock deadline,
+// and killed and reaped when it is done with, whatever it sent.
 //
 // The rule: the program named by the environment variable SHADOWKIT_RAR_HELPER when it is set;
 // else shadowkit-rar-helper beside the running program, or in libexec/shadowkit/ next to the
@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <string>
-#include <vector>
 
 #include <sys/types.h>
 
@@ -20,7 +19,7 @@
 
 constexpr const char* kRarHelperVariable = "SHADOWKIT_RAR_HELPER";
 constexpr const char* kRarHelperName = "shadowkit-rar-helper";
-// A helper that has not answered in full by then is killed.
+// A request that has not been answered in full by then kills the helper.
 constexpr int kRarHelperTimeoutMilliseconds = 120 * 1000;
 
 // The helper program by the rule above; empty, with one line on standard error saying why,
@@ -29,19 +28,28 @@ std::string findRarHelper();
 
 class RarHelperProcess : public ReplySource {
 public:
-    // Starts program with the arguments after its name; one line on standard error when it
-    // cannot be started.
-    RarHelperProcess(const std::string& program, const std::vector<std::string>& arguments,
-                     int archiveDescriptor, int timeoutMilliseconds);
+    // Starts the program in its serving mode; one line on standard error when it cannot be
+    // started.
+    explicit RarHelperProcess(const std::string& program);
     ~RarHelperProcess() override;
     RarHelperProcess(const RarHelperProcess&) = delete;
     RarHelperProcess& operator=(const RarHelperProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    // Whether this process started it (not a parent across fork).
+    bool ownedHere() const;
+    // Sends one request (type and member name) with the archive's descriptor; the reply must
+    // then come in full within timeoutMilliseconds.
+    bool request(uint8_t type, const std::string& name, int archiveDescriptor, int timeoutMilliseconds);
     int64_t read(void* destination, size_t count) override;
+    // Whether any byte of the current request's reply came.
+    bool answered() const { return answered_; }
 
 private:
     pid_t pid_ = -1;
-    FileDescriptor reply_;
+    pid_t owner_ = -1;
+    FileDescriptor requests_;
+    FileDescriptor replies_;
     std::chrono::steady_clock::time_point deadline_;
+    bool answered_ = false;
 };

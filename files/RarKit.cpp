@@ -3,19 +3,76 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "files/ArchiveFile.h"
 #include "files/RarHelperCalls.h"
 #include "files/RarProtocol.h"
 
+namespace {
+
+// A helper serves this many requests at most before a new one is started.
+constexpr int kRequestsPerHelper = 256;
+
+// The kit's state between calls: the helper that answered the last call in full, kept for the
+// next one, since starting a process costs more than a small member's whole extraction. A
+// helper that fails a request is never asked again (it may have been harmed by the archive).
+struct KeptHelper {
+    std::unique_ptr<RarHelperProcess> process;
+    int served = 0;
+};
+
+KeptHelper& keptHelper() {
+    static KeptHelper kept;
+    return kept;
+}
+
+// Runs one request: readReply(helper) gives the result, falsy on failure. A kept helper that
+// ended before answering (a limit it reached while idle, say) is replaced once.
+template <typename Result, typename ReadReply>
+Result ask(const RarHelperOptions& options, uint8_t type, const std::string& name, const ArchiveFile& archive,
+           ReadReply readReply) {
+    const bool ownHelper = options.program.empty();
+    KeptHelper& kept = keptHelper();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::unique_ptr<RarHelperProcess> helper;
+        int served = 0;
+        if (ownHelper && kept.process && kept.process->ownedHere()) {
+            helper = std::move(kept.process);
+            served = kept.served;
+        }
+        kept.process.reset();
+        const bool fresh = !helper;
+        if (fresh) {
+            const std::string program = ownHelper ? findRarHelper() : options.program;
+            if (program.empty()) return Result();
+            helper = std::make_unique<RarHelperProcess>(program);
+            if (!helper->started()) return Result();
+        }
+        Result result = Result();
+        if (helper->request(type, name, archive.descriptor(), options.timeoutMilliseconds)) result = readReply(*helper);
+        if (result) {
+            if (ownHelper && ++served < kRequestsPerHelper) {
+                kept.process = std::move(helper);
+                kept.served = served;
+            }
+            return result;
+        }
+        if (fresh || helper->answered()) return Result();
+    }
+    return Result();
+}
+
+} // namespace
+
+void stopKeptRarHelper() { keptHelper().process.reset(); }
+
 int listArchiveWith(const RarHelperOptions& options, const char* archivePath, RarListItem** head) {
     if (archivePath == nullptr || head == nullptr) return 0;
     ArchiveFile archive(archivePath);
     if (!archive.isOpen()) return 0;
-    const std::string program = options.program.empty() ? findRarHelper() : options.program;
-    if (program.empty()) return 0;
-    RarHelperProcess helper(program, {"list"}, archive.descriptor(), options.timeoutMilliseconds);
-    return helper.started() ? readListingReply(helper, head) : 0;
+    return ask<int>(options, rarprotocol::kListRequest, std::string(), archive,
+                    [head](RarHelperProcess& helper) { return readListingReply(helper, head); });
 }
 
 int extractFileWith(const RarHelperOptions& options, unsigned char** buffer, uint32_t* size,
@@ -27,12 +84,12 @@ int extractFileWith(const RarHelperOptions& options, unsigned char** buffer, uin
     if (std::strlen(memberName) > rarprotocol::kMaxNameBytes) return 0;
     ArchiveFile archive(archivePath);
     if (!archive.isOpen()) return 0;
-    const std::string program = options.program.empty() ? findRarHelper() : options.program;
-    if (program.empty()) return 0;
-    RarHelperProcess helper(program, {"extract", memberName}, archive.descriptor(), options.timeoutMilliseconds);
-    if (!helper.started()) return 0;
+    const size_t likelyBytes = size_t(std::max<int64_t>(archive.length(), 0));
     uint32_t count = 0;
-    unsigned char* data = readMemberReply(helper, count, size_t(std::max<int64_t>(archive.length(), 0)));
+    unsigned char* data = ask<unsigned char*>(options, rarprotocol::kExtractRequest, memberName, archive,
+                                              [&count, likelyBytes](RarHelperProcess& helper) {
+                                                  return readMemberReply(helper, count, likelyBytes);
+                                              });
     if (data == nullptr) return 0;
     *buffer = data;
     *size = count;

@@ -1,6 +1,8 @@
 #pragma once
-// What the RAR helper program sends back over its pipe. Every reply starts with the magic, then
-// frames: a type byte, a 32-bit little-endian payload length, the payload.
+// How the kit talks to the RAR helper program. A request is one message on the helper's request
+// socket: a type byte (list, or extract followed by the member's name), with the archive's open
+// descriptor attached. The reply goes back over the reply pipe: the magic, then frames: a type
+// byte, a 32-bit little-endian payload length, the payload.
 //
 // Listing: one member frame per member in archive order, then a listing-end frame with the
 // count. Extraction: a data frame (member size, CRC flag, CRC-32), the member's bytes unframed,
@@ -11,6 +13,9 @@
 #include <string>
 
 namespace rarprotocol {
+
+constexpr uint8_t kListRequest = 'L';
+constexpr uint8_t kExtractRequest = 'X';
 
 constexpr char kMagic[4] = {'S', 'K', 'R', '1'};
 constexpr size_t kFrameHeaderSize = 5;

@@ -1,25 +1,30 @@
 // shadowkit-rar-helper: the RAR kit's libarchive work in a process of its own, so that a fault
 // of libarchive's on a hostile archive cannot reach the program that reads the archive.
 //
-//   shadowkit-rar-helper list             lists the archive on standard input
-//   shadowkit-rar-helper extract NAME     extracts the member NAME (folded match)
+//   shadowkit-rar-helper serve
 //
-// The reply goes to standard output in the framed form of files/RarProtocol.h; exit status 0
-// when it is whole, 1 when the call failed, 2 for a usage error. It limits itself before it
-// reads anything: address space, CPU time, no file writes, few descriptors, no core dump.
+// serves the requests that come on standard input (a socket: one message per request, the
+// archive's descriptor attached) one at a time, each reply on standard output in the framed
+// form of files/RarProtocol.h. It ends at the end of the requests (status 0) or after the first
+// request that fails (status 1), as it is not to be trusted after a hostile archive; status 2
+// is a usage error. It limits itself before it reads anything: address space, CPU time, no
+// file writes, few descriptors, no core dump.
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include "base/FileDescriptor.h"
+#include "files/RarProtocol.h"
 #include "files/rarhelper/RarReplyWriter.h"
 
 namespace {
 
 // libarchive's window for a real archive (RAR5 dictionaries up to 256 MiB, with its filter
-// buffer of the same size) fits; the windows of 8 GB and more that damaged headers ask for do not.
+// buffer of the same size) fits; the windows of 2.7 to 25 GB that damaged headers ask for do not.
 constexpr rlim_t kAddressSpaceBytes = rlim_t(1) << 30;
 constexpr rlim_t kCpuSeconds = 60;
 constexpr rlim_t kOpenDescriptors = 32;
@@ -34,15 +39,50 @@ bool limitSelf() {
            limit(RLIMIT_FSIZE, 0) && limit(RLIMIT_NOFILE, kOpenDescriptors) && limit(RLIMIT_CORE, 0);
 }
 
+struct Request {
+    uint8_t type = 0;
+    std::string name;
+    FileDescriptor archive;
+};
+
+// The next request; false at the end of the requests or when one is malformed.
+bool receive(int requests, Request& request) {
+    std::string bytes(1 + rarprotocol::kMaxNameBytes + 1, '\0');
+    struct iovec into = {bytes.data(), bytes.size()};
+    alignas(struct cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    struct msghdr header = {};
+    header.msg_iov = &into;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    const ssize_t got = ::recvmsg(requests, &header, MSG_CMSG_CLOEXEC);
+    struct cmsghdr* attached = CMSG_FIRSTHDR(&header);
+    if (attached != nullptr && attached->cmsg_level == SOL_SOCKET && attached->cmsg_type == SCM_RIGHTS &&
+        attached->cmsg_len == CMSG_LEN(sizeof(int))) {
+        int descriptor = -1;
+        std::memcpy(&descriptor, CMSG_DATA(attached), sizeof descriptor);
+        request.archive.reset(descriptor);
+    }
+    if (got < 1 || size_t(got) > 1 + rarprotocol::kMaxNameBytes || (header.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) ||
+        !request.archive.isOpen())
+        return false;
+    request.type = uint8_t(bytes[0]);
+    request.name.assign(bytes.data() + 1, size_t(got) - 1);
+    return request.type == rarprotocol::kListRequest || request.type == rarprotocol::kExtractRequest;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool list = argc == 2 && std::strcmp(argv[1], "list") == 0;
-    const bool extract = argc == 3 && std::strcmp(argv[1], "extract") == 0;
-    if (!list && !extract) return 2;
+    if (argc != 2 || std::strcmp(argv[1], "serve") != 0) return 2;
     if (!limitSelf()) return 1;
-    const int archive = 0;
     RarReplyWriter reply(1);
-    const bool whole = list ? reply.listing(archive) : reply.member(archive, argv[2]);
-    return whole ? 0 : 1;
+    for (;;) {
+        Request request;
+        if (!receive(0, request)) return request.archive.isOpen() ? 1 : 0;
+        const bool whole = request.type == rarprotocol::kListRequest
+                               ? reply.listing(request.archive.get())
+                               : reply.member(request.archive.get(), request.name);
+        if (!whole) return 1;
+    }
 }

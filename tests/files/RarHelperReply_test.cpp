@@ -263,6 +263,7 @@ TEST(RarHelperProcess, HelperThatCannotBeStartedSaysSoInOneLine) {
     }
     // Named by the variable but absent: the same line, from the public call.
     HelperVariable named(dir.file("absent"));
+    stopKeptRarHelper();
     testing::internal::CaptureStderr();
     RarListItem* head = nullptr;
     EXPECT_EQ(listArchive(dir.file("a.rar").c_str(), &head), 0);
@@ -273,6 +274,7 @@ TEST(RarHelperProcess, HelperThatCannotBeStartedSaysSoInOneLine) {
 TEST(RarHelperProcess, NoHelperAnywhereSaysWhereItWasLookedFor) {
     // The test programs are neither installed nor beside the helper.
     HelperVariable none("");
+    stopKeptRarHelper();
     testsupport::TempDir dir;
     ASSERT_TRUE(testsupport::writeFile(dir.file("a.rar"), rarfixture::archive({rarfixture::file("a.txt", "abc")})));
     if (::access((std::string(SHADOWKIT_INSTALLED_LIBEXEC_FOR_TESTS) + "/shadowkit/shadowkit-rar-helper").c_str(), X_OK) == 0)
