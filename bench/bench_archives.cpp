@@ -20,12 +20,12 @@
 
 #include "bench/support/RarArchives.h"
 #include "bench/support/ZipArchives.h"
-#include "files/ArchiveFile.h"
 #include "files/FileData.h"
-#include "files/RarKit.h"
 #include "files/ZipFileSystem.h"
-#include "files/ZipInflate.h"
-#include "files/ZipMember.h"
+#include "files/internal/ArchiveFile.h"
+#include "files/internal/RarKit.h"
+#include "files/internal/ZipInflate.h"
+#include "files/internal/ZipMember.h"
 #include "files/rarhelper/InProcessRarKit.h"
 
 namespace {

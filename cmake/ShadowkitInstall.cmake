@@ -8,17 +8,16 @@ install(TARGETS ${shadowkit_libraries} EXPORT shadowkitTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shadowkit)
 
-foreach(folder base math mesh shadow glext files texture loaders demo)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shadowkit/${folder}
-    FILES_MATCHING PATTERN "*.h"
-    PATTERN "*Testing.h" EXCLUDE)
+# Only the public headers that each library lists; internal/ folders and base/ stay private.
+get_property(public_headers GLOBAL PROPERTY SHADOWKIT_PUBLIC_HEADERS)
+foreach(header ${public_headers})
+  get_filename_component(folder ${header} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/${header}
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shadowkit/${folder})
 endforeach()
 
-install(FILES ${SHADOWKIT_GENERATED_INCLUDE_DIR}/glext/GlEntryPointNames.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shadowkit/glext)
-install(FILES ${SHADOWKIT_GENERATED_INCLUDE_DIR}/shadowkit_version.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shadowkit)
+# Every generated header is public (glext/GlEntryPointNames.h, shadowkit_version.h).
+install(DIRECTORY ${SHADOWKIT_GENERATED_INCLUDE_DIR}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shadowkit)
 
 foreach(program shadow-lab texdump glreport)
   if(TARGET ${program})

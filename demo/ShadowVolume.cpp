@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "demo/SilhouetteEdges.h"
+#include "demo/internal/SilhouetteEdges.h"
 
 void extrudeVertices(Vertex* vertices, int count, const Vector4& light) {
     for (int i = 0; i < count; ++i) {

@@ -1,4 +1,4 @@
-#include "files/ArchiveFile.h"
+#include "files/internal/ArchiveFile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 #include "files/FileSources.h"
-#include "files/FileSourcesTesting.h"
+#include "files/internal/FileSourcesTesting.h"
 
 #include <string>
 

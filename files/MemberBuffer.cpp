@@ -1,4 +1,4 @@
-#include "files/MemberBuffer.h"
+#include "files/internal/MemberBuffer.h"
 
 #include <algorithm>
 #include <cstdlib>

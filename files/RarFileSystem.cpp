@@ -4,7 +4,7 @@
 
 #include "files/FileData.h"
 #include "files/FileSources.h"
-#include "files/RarKit.h"
+#include "files/internal/RarKit.h"
 
 RarFileSystem::RarFileSystem(const std::string& archivePath) : fileName(archivePath) {
     RarListItem* head = nullptr;

@@ -1,4 +1,4 @@
-#include "files/RarHelperProcess.h"
+#include "files/internal/RarHelperProcess.h"
 
 #include <cerrno>
 #include <csignal>

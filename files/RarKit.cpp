@@ -1,13 +1,13 @@
-#include "files/RarKit.h"
+#include "files/internal/RarKit.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
-#include "files/ArchiveFile.h"
-#include "files/RarHelperCalls.h"
-#include "files/RarProtocol.h"
+#include "files/internal/ArchiveFile.h"
+#include "files/internal/RarHelperCalls.h"
+#include "files/internal/RarProtocol.h"
 
 namespace {
 

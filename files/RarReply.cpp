@@ -1,4 +1,4 @@
-#include "files/RarReply.h"
+#include "files/internal/RarReply.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/ByteReader.h"
-#include "files/MemberBuffer.h"
-#include "files/RarProtocol.h"
+#include "files/internal/MemberBuffer.h"
+#include "files/internal/RarProtocol.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 
 #include "base/AsciiCase.h"
 #include "base/Separators.h"
-#include "files/ArchiveFile.h"
 #include "files/FileSources.h"
-#include "files/ZipMember.h"
+#include "files/internal/ArchiveFile.h"
+#include "files/internal/ZipMember.h"
+#include "files/internal/ZipRecordReaders.h"
 
 namespace {
 

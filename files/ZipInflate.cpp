@@ -1,4 +1,4 @@
-#include "files/ZipInflate.h"
+#include "files/internal/ZipInflate.h"
 
 #include <cstring>
 #include <memory>

@@ -1,4 +1,5 @@
-#include "files/ZipMember.h"
+#include "files/internal/ZipMember.h"
+#include "files/internal/ZipRecordReaders.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,9 +7,9 @@
 
 #include "base/HeapBuffer.h"
 #include "base/HugePageAdvice.h"
-#include "files/ArchiveFile.h"
 #include "files/FileData.h"
-#include "files/ZipInflate.h"
+#include "files/internal/ArchiveFile.h"
+#include "files/internal/ZipInflate.h"
 
 namespace {
 

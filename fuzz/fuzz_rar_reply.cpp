@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "files/RarKit.h"
-#include "files/RarReply.h"
+#include "files/internal/RarKit.h"
+#include "files/internal/RarReply.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "files/ArchiveFile.h"
 #include "files/FileData.h"
-#include "files/ZipInflate.h"
-#include "files/ZipMember.h"
 #include "files/ZipFileSystem.h"
+#include "files/internal/ArchiveFile.h"
+#include "files/internal/ZipInflate.h"
+#include "files/internal/ZipMember.h"
 
 namespace {
 

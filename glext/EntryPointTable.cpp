@@ -1,6 +1,6 @@
 // The lookup tables: every entry point of the list with the extension or version that offers it.
 
-#include "glext/EntryPointTable.h"
+#include "glext/internal/EntryPointTable.h"
 
 namespace glext {
 

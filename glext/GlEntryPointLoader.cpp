@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "glext/EntryPointTable.h"
-#include "glext/ExtensionString.h"
 #include "glext/GlExtensions.h"
-#include "glext/GlExtensionsTesting.h"
-#include "glext/GlVersion.h"
-#include "glext/WindowSystem.h"
+#include "glext/internal/EntryPointTable.h"
+#include "glext/internal/ExtensionString.h"
+#include "glext/internal/GlExtensionsTesting.h"
+#include "glext/internal/GlVersion.h"
+#include "glext/internal/WindowSystem.h"
 
 bool entryPointsLoaded = false;
 

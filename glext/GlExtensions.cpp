@@ -11,9 +11,9 @@
 
 #include <GL/glext.h>
 
-#include "glext/ExtensionString.h"
-#include "glext/GlVersion.h"
-#include "glext/WindowSystem.h"
+#include "glext/internal/ExtensionString.h"
+#include "glext/internal/GlVersion.h"
+#include "glext/internal/WindowSystem.h"
 
 namespace glext {
 namespace {

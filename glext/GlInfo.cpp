@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "glext/GlExtensions.h"
-#include "glext/WindowSystem.h"
+#include "glext/internal/WindowSystem.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "glext/GlVersion.h"
+#include "glext/internal/GlVersion.h"
 
 #include <cctype>
 
 #include <GL/gl.h>
 
-#include "glext/WindowSystem.h"
+#include "glext/internal/WindowSystem.h"
 
 namespace glext {
 

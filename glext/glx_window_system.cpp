@@ -1,6 +1,6 @@
 // GLX behind the window-system layer.
 
-#include "glext/WindowSystem.h"
+#include "glext/internal/WindowSystem.h"
 
 #include <GL/glx.h>
 

@@ -6,10 +6,10 @@
 #include "base/ByteReader.h"
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
-#include "loaders/BmpRleDecoder.h"
-#include "loaders/ImageMaker.h"
 #include "loaders/PixelPacking.h"
-#include "loaders/PixelRows.h"
+#include "loaders/internal/BmpRleDecoder.h"
+#include "loaders/internal/ImageMaker.h"
+#include "loaders/internal/PixelRows.h"
 #include "texture/Texture.h"
 
 namespace {

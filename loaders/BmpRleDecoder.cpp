@@ -1,4 +1,4 @@
-#include "loaders/BmpRleDecoder.h"
+#include "loaders/internal/BmpRleDecoder.h"
 
 #include <algorithm>
 

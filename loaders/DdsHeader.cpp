@@ -1,4 +1,4 @@
-#include "loaders/DdsHeader.h"
+#include "loaders/internal/DdsHeader.h"
 
 #include <algorithm>
 #include <cstring>

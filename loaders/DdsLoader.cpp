@@ -6,8 +6,8 @@
 
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
-#include "loaders/DdsHeader.h"
-#include "loaders/DdsPixelReader.h"
+#include "loaders/internal/DdsHeader.h"
+#include "loaders/internal/DdsPixelReader.h"
 #include "texture/Texture.h"
 
 using namespace dds;

@@ -1,4 +1,4 @@
-#include "loaders/DdsPixelReader.h"
+#include "loaders/internal/DdsPixelReader.h"
 
 #include <cstring>
 #include <limits>
@@ -8,7 +8,7 @@
 #include "base/ByteReader.h"
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
-#include "loaders/ImageMaker.h"
+#include "loaders/internal/ImageMaker.h"
 #include "texture/Texture.h"
 
 namespace dds {

@@ -1,4 +1,4 @@
-#include "loaders/ImageMaker.h"
+#include "loaders/internal/ImageMaker.h"
 
 #include <new>
 

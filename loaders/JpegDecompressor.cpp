@@ -1,4 +1,4 @@
-#include "loaders/JpegDecompressor.h"
+#include "loaders/internal/JpegDecompressor.h"
 
 #include <algorithm>
 

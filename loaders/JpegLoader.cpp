@@ -7,8 +7,8 @@
 
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
-#include "loaders/ImageMaker.h"
-#include "loaders/JpegDecompressor.h"
+#include "loaders/internal/ImageMaker.h"
+#include "loaders/internal/JpegDecompressor.h"
 #include "texture/Texture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "loaders/PixelRows.h"
+#include "loaders/internal/PixelRows.h"
 
 // The byte swaps vectorise well with byte shuffles (SSSE3, AVX2), which the x86-64 baseline
 // lacks: each converter is built for those too and the best is chosen once at load time.

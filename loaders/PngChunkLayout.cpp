@@ -1,4 +1,4 @@
-#include "loaders/PngChunkLayout.h"
+#include "loaders/internal/PngChunkLayout.h"
 
 #include <cstring>
 

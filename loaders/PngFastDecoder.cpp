@@ -1,4 +1,4 @@
-#include "loaders/PngFastDecoder.h"
+#include "loaders/internal/PngFastDecoder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,10 +10,10 @@
 #include "base/HeapBuffer.h"
 #include "base/HugePageAdvice.h"
 #include "base/ImageLimits.h"
-#include "loaders/ImageMaker.h"
-#include "loaders/PngChunkLayout.h"
-#include "loaders/PngDataFloor.h"
-#include "loaders/PngUnfilter.h"
+#include "loaders/internal/ImageMaker.h"
+#include "loaders/internal/PngChunkLayout.h"
+#include "loaders/internal/PngDataFloor.h"
+#include "loaders/internal/PngUnfilter.h"
 #include "texture/Texture.h"
 
 namespace {

@@ -9,11 +9,11 @@
 
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
-#include "loaders/ImageMaker.h"
-#include "loaders/PngDataFloor.h"
-#include "loaders/PngFastDecoder.h"
-#include "loaders/PngReader.h"
-#include "loaders/PngRowConverter.h"
+#include "loaders/internal/ImageMaker.h"
+#include "loaders/internal/PngDataFloor.h"
+#include "loaders/internal/PngFastDecoder.h"
+#include "loaders/internal/PngReader.h"
+#include "loaders/internal/PngRowConverter.h"
 #include "texture/Texture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "loaders/PngReader.h"
+#include "loaders/internal/PngReader.h"
 
 #include <algorithm>
 #include <csetjmp>

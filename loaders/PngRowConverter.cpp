@@ -1,4 +1,4 @@
-#include "loaders/PngRowConverter.h"
+#include "loaders/internal/PngRowConverter.h"
 
 #include <cstring>
 

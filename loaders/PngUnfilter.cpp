@@ -1,4 +1,4 @@
-#include "loaders/PngUnfilter.h"
+#include "loaders/internal/PngUnfilter.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -6,9 +6,9 @@
 #include "base/ByteReader.h"
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
-#include "loaders/ImageMaker.h"
 #include "loaders/PixelPacking.h"
-#include "loaders/TgaPixels.h"
+#include "loaders/internal/ImageMaker.h"
+#include "loaders/internal/TgaPixels.h"
 #include "texture/Texture.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "loaders/TgaPixels.h"
+#include "loaders/internal/TgaPixels.h"
 
 #include <algorithm>
 
-#include "loaders/PixelRows.h"
+#include "loaders/internal/PixelRows.h"
 #include "texture/Texture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "math/SignedRandom.h"
+#include "math/internal/SignedRandom.h"
 
 #include <cstdlib>
 

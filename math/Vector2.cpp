@@ -1,6 +1,6 @@
 #include "math/Vector2.h"
 
-#include "math/SignedRandom.h"
+#include "math/internal/SignedRandom.h"
 
 const Vector2 Vector2::zero(0, 0);
 const Vector2 Vector2::one(1, 1);

@@ -1,6 +1,6 @@
 #include "math/Vector3.h"
 
-#include "math/SignedRandom.h"
+#include "math/internal/SignedRandom.h"
 
 const Vector3 Vector3::zero(0, 0, 0);
 const Vector3 Vector3::one(1, 1, 1);

@@ -1,4 +1,4 @@
-#include "mesh/EdgeLookup.h"
+#include "mesh/internal/EdgeLookup.h"
 
 #include "mesh/Torus.h"
 

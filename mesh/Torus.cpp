@@ -6,7 +6,7 @@
 #include <new>
 
 #include "base/Check.h"
-#include "mesh/EdgeLookup.h"
+#include "mesh/internal/EdgeLookup.h"
 
 namespace {
 

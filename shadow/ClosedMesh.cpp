@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mesh/EdgeLookup.h"
+#include "mesh/internal/EdgeLookup.h"
 
 namespace shadow {
 namespace {

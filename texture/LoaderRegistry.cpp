@@ -1,5 +1,5 @@
 #include "texture/LoaderRegistry.h"
-#include "texture/LoaderRegistryTesting.h"
+#include "texture/internal/LoaderRegistryTesting.h"
 
 #include <cstring>
 #include <memory>

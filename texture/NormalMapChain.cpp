@@ -6,8 +6,8 @@
 
 #include <GL/gl.h>
 
-#include "texture/PixelStoreGuards.h"
 #include "texture/Texture.h"
+#include "texture/internal/PixelStoreGuards.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "base/HeapBuffer.h"
 #include "texture/Texture.h"
 #include "texture/TextureObjects.h"
-#include "texture/TextureTargets.h"
+#include "texture/internal/TextureTargets.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "texture/NormalPacking.h"
 #include "texture/Texture.h"
+#include "texture/internal/NormalPacking.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "base/HeapBuffer.h"
 #include "base/ImageLimits.h"
 #include "math/Vector3.h"
-#include "texture/NormalPacking.h"
-#include "texture/PixelStoreGuards.h"
+#include "texture/internal/NormalPacking.h"
+#include "texture/internal/PixelStoreGuards.h"
 
 namespace {
 

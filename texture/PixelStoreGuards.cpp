@@ -1,11 +1,11 @@
-#include "texture/PixelStoreGuards.h"
+#include "texture/internal/PixelStoreGuards.h"
 
 #include <iterator>
 
 #include <GL/glext.h>
 
 #include "glext/GlExtensions.h"
-#include "glext/GlVersion.h"
+#include "glext/internal/GlVersion.h"
 
 namespace {
 

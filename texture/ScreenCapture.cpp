@@ -14,7 +14,7 @@
 #include "base/FileDescriptor.h"
 #include "base/HeapBuffer.h"
 #include "base/ImageLimits.h"
-#include "texture/PixelStoreGuards.h"
+#include "texture/internal/PixelStoreGuards.h"
 
 namespace {
 

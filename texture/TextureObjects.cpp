@@ -13,7 +13,7 @@
 #include "loaders/DdsLoader.h"
 #include "texture/LoaderRegistry.h"
 #include "texture/Texture.h"
-#include "texture/TextureTargets.h"
+#include "texture/internal/TextureTargets.h"
 
 namespace {
 

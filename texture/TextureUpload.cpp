@@ -7,8 +7,8 @@
 #include <GL/glu.h>
 
 #include "glext/GlExtensions.h"
-#include "texture/PixelStoreGuards.h"
-#include "texture/TextureTargets.h"
+#include "texture/internal/PixelStoreGuards.h"
+#include "texture/internal/TextureTargets.h"
 
 namespace {
 

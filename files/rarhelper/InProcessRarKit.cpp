@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "files/ArchiveFile.h"
-#include "files/MemberBuffer.h"
+#include "files/internal/ArchiveFile.h"
+#include "files/internal/MemberBuffer.h"
 #include "files/rarhelper/RarReading.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "files/RarKit.h"
+#include "files/internal/RarKit.h"
 
 int listArchiveInProcess(const char* archivePath, RarListItem** head);
 int extractFileInProcess(unsigned char** buffer, uint32_t* size, const char* memberName,

@@ -6,7 +6,7 @@
 
 #include <archive_entry.h>
 
-#include "files/RarProtocol.h"
+#include "files/internal/RarProtocol.h"
 
 namespace {
 

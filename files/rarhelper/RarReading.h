@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "files/RarKit.h"
+#include "files/internal/RarKit.h"
 #include "files/rarhelper/RarArchiveReader.h"
 
 // One member's listed fields (name and next unused) and its name in UTF-8; false stops.

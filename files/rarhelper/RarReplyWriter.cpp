@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "base/FileDescriptor.h"
-#include "files/RarProtocol.h"
+#include "files/internal/RarProtocol.h"
 #include "files/rarhelper/RarReading.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "demo/LightOrbit.h"
 #include "demo/Scene.h"
 #include "demo/ShadowVolume.h"
-#include "demo/SilhouetteEdges.h"
+#include "demo/internal/SilhouetteEdges.h"
 
 namespace {
 

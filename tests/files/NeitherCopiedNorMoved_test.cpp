@@ -1,10 +1,10 @@
 // The files classes that own a handle or point into themselves can be neither copied nor moved
 // (a compile-time test: this file does not build otherwise).
 
-#include "files/ArchiveFile.h"
 #include "files/FileData.h"
-#include "files/rarhelper/RarArchiveReader.h"
 #include "files/ZipFileSystem.h"
+#include "files/internal/ArchiveFile.h"
+#include "files/rarhelper/RarArchiveReader.h"
 #include "support/NeitherCopiedNorMoved.h"
 
 // Its name index holds views of its own entry list.

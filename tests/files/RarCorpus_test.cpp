@@ -12,7 +12,7 @@
 
 #include "files/FileData.h"
 #include "files/RarFileSystem.h"
-#include "files/RarKit.h"
+#include "files/internal/RarKit.h"
 #include "support/TestPaths.h"
 
 namespace {

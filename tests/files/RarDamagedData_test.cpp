@@ -2,7 +2,7 @@
 // did not check their CRC-32 itself: RAR5 members, and RAR 1.5-4.x members of an archive behind
 // an executable stub. Every member's data is now checked against its stored CRC-32.
 
-#include "files/RarKit.h"
+#include "files/internal/RarKit.h"
 
 #include <cstdlib>
 #include <string>
@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TestPaths.h"
 #include "Rar5Fixture.h"
 #include "RarFixture.h"
+#include "support/TestPaths.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/RarHelperCalls.h"
-#include "files/RarReply.h"
-#include "support/TestPaths.h"
 #include "RarFixture.h"
 #include "RarReplyFixture.h"
+#include "files/internal/RarHelperCalls.h"
+#include "files/internal/RarReply.h"
+#include "support/TestPaths.h"
 
 namespace {
 

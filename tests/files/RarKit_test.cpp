@@ -1,4 +1,4 @@
-#include "files/RarKit.h"
+#include "files/internal/RarKit.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TestPaths.h"
 #include "RarFixture.h"
 #include "ZipFixture.h"
+#include "support/TestPaths.h"
 
 namespace {
 

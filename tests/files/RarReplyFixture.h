@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "files/RarProtocol.h"
 #include "RarFixture.h"
+#include "files/internal/RarProtocol.h"
 
 namespace replyfixture {
 

@@ -4,7 +4,7 @@
 // archive whose huge header allocation failed, then an archive with a bad name). The kit
 // clears errno before libarchive reads a header, so the archive fails or lists cleanly.
 
-#include "files/RarKit.h"
+#include "files/internal/RarKit.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TestPaths.h"
 #include "Rar5Fixture.h"
+#include "support/TestPaths.h"
 
 namespace {
 

@@ -10,14 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "ZipFixture.h"
 #include "base/HeapBuffer.h"
-#include "files/ArchiveFile.h"
 #include "files/ZipFileSystem.h"
-#include "files/ZipInflate.h"
-#include "files/ZipMember.h"
+#include "files/internal/ArchiveFile.h"
+#include "files/internal/ZipInflate.h"
+#include "files/internal/ZipMember.h"
+#include "files/internal/ZipRecordReaders.h"
 #include "support/DeflateBits.h"
 #include "support/TestPaths.h"
-#include "ZipFixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "glext/EntryPointTable.h"
 #include "glext/GlExtensions.h"
+#include "glext/internal/EntryPointTable.h"
 
 namespace {
 

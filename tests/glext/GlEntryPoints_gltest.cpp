@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "glext/EntryPointTable.h"
-#include "glext/GlExtensions.h"
-#include "glext/GlExtensionsTesting.h"
 #include "glext/ExtensionTokens.h"
+#include "glext/GlExtensions.h"
+#include "glext/internal/EntryPointTable.h"
+#include "glext/internal/GlExtensionsTesting.h"
 // After gtest: Xlib's macros (None, Bool) collide with gtest's names.
 #include <GL/glx.h>
 

@@ -13,8 +13,8 @@
 #include <GL/gl.h>
 #include <GL/glx.h>
 
-#include "glext/EntryPointTable.h"
 #include "glext/GlExtensions.h"
+#include "glext/internal/EntryPointTable.h"
 
 namespace {
 

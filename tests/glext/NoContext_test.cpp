@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "glext/EntryPointTable.h"
 #include "glext/GlExtensions.h"
-#include "glext/GlExtensionsTesting.h"
+#include "glext/internal/EntryPointTable.h"
+#include "glext/internal/GlExtensionsTesting.h"
 
 namespace {
 

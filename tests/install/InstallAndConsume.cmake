@@ -33,6 +33,15 @@ foreach(installed
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
 endforeach()
+# The headers installed are the public ones, exactly.
+file(GLOB_RECURSE installed_headers RELATIVE ${prefix}/include/shadowkit ${prefix}/include/shadowkit/*)
+file(STRINGS ${PUBLIC_HEADERS_FILE} public_headers)
+list(SORT installed_headers)
+list(SORT public_headers)
+if(NOT installed_headers STREQUAL public_headers)
+  message(FATAL_ERROR "installed headers:\n${installed_headers}\ninstead of the public ones:\n${public_headers}")
+endif()
+
 file(GLOB_RECURSE config ${prefix}/*/shadowkitConfig.cmake)
 if(NOT config)
   message(FATAL_ERROR "no shadowkitConfig.cmake under ${prefix}")

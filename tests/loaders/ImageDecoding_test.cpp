@@ -7,8 +7,8 @@
 #include "BmpFixture.h"
 #include "loaders/BmpLoader.h"
 #include "loaders/ImageDecoding.h"
-#include "loaders/ImageMaker.h"
 #include "loaders/ImageRefusal.h"
+#include "loaders/internal/ImageMaker.h"
 #include "texture/LoaderRegistry.h"
 
 using fixture::BmpFile;

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "LoaderTestKit.h"
-#include "loaders/PngFastDecoder.h"
 #include "loaders/PngLoader.h"
+#include "loaders/internal/PngFastDecoder.h"
 #include "texture/Texture.h"
 
 namespace pngdiff {

@@ -1,6 +1,6 @@
 // The SIMD row unfiltering against the scalar code, on every filter, pixel size and short width.
 
-#include "loaders/PngUnfilter.h"
+#include "loaders/internal/PngUnfilter.h"
 
 #include <random>
 #include <vector>

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "files/FileSourcesTesting.h"
-#include "texture/LoaderRegistryTesting.h"
+#include "files/internal/FileSourcesTesting.h"
+#include "texture/internal/LoaderRegistryTesting.h"
 
 namespace testsupport {
 

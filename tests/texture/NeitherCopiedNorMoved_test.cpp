@@ -3,7 +3,7 @@
 
 #include "support/NeitherCopiedNorMoved.h"
 #include "texture/Texture.h"
-#include "texture/PixelStoreGuards.h"
+#include "texture/internal/PixelStoreGuards.h"
 
 STATIC_ASSERT_NEITHER_COPIED_NOR_MOVED(Texture);
 STATIC_ASSERT_NEITHER_COPIED_NOR_MOVED(CompressedTexture);

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "glext/EntryPointTable.h"
+#include "glext/internal/EntryPointTable.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "files/RarKit.h"
 #include "files/ZipFileSystem.h"
+#include "files/internal/RarKit.h"
 
 bool listZipMembers(const std::string& archive, std::vector<ArchiveMember>& members) {
     ZipFileSystem zip(archive);

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "loaders/DdsHeader.h"
 #include "loaders/ImageDecoding.h"
+#include "loaders/internal/DdsHeader.h"
 
 class FileData;
 class Texture;

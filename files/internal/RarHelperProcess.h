@@ -15,7 +15,7 @@
 #include <sys/types.h>
 
 #include "base/FileDescriptor.h"
-#include "files/RarReply.h"
+#include "files/internal/RarReply.h"
 
 constexpr const char* kRarHelperVariable = "SHADOWKIT_RAR_HELPER";
 constexpr const char* kRarHelperName = "shadowkit-rar-helper";

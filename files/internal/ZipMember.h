@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "files/ZipInflate.h"
 #include "files/ZipRecords.h"
+#include "files/internal/ZipInflate.h"
 
 class ArchiveFile;
 class FileData;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "files/RarKit.h"
+#include "files/internal/RarKit.h"
 
 // Where a reply's bytes come from: the helper's pipe, or memory (tests, the fuzz target).
 class ReplySource {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "files/RarHelperProcess.h"
-#include "files/RarKit.h"
+#include "files/internal/RarHelperProcess.h"
+#include "files/internal/RarKit.h"
 
 struct RarHelperOptions {
     std::string program;  // empty: the kit's own helper, found by the rule of RarHelperProcess.h

@@ -2,7 +2,7 @@
 // The few window-system services the extension layer needs; glx_window_system.cpp serves
 // them through GLX.
 
-#include "glext/EntryPointTable.h"
+#include "glext/internal/EntryPointTable.h"
 
 namespace glext {
 
