@@ -36,10 +36,10 @@ bool isSupportedDepth(int bits) {
     return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 24 || bits == 32;
 }
 
-bool isDefinedUnsupportedDepth(int bits) { return bits == 16; }
+bool isDefinedUnsupportedDepth(int bits) { return bits == 16 || bits == 64; }
 
-// Bit fields, embedded JPEG and embedded PNG.
-bool isDefinedUnsupportedCompression(uint32_t compression) { return compression >= 3 && compression <= 5; }
+// Bit fields, embedded JPEG, embedded PNG and alpha bit fields.
+bool isDefinedUnsupportedCompression(uint32_t compression) { return compression >= 3 && compression <= 6; }
 
 // The two headers, which the caller has checked to be present.
 ImageRefusal readHeader(const uint8_t* bytes, BmpHeader& header) {

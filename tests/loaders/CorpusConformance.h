@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "MagickReference.h"
+#include "RefusalPrinting.h"
 #include "files/FileData.h"
+#include "loaders/ImageDecoding.h"
 #include "support/TestPaths.h"
 #include "texture/Texture.h"
 #include "texture/TextureLoader.h"
@@ -35,7 +37,15 @@ struct Exception {
     const char* reference = nullptr; // for MatchesReference, relative to the corpus folder
     int tolerance = 0;
     magick::CompareMode compare = {}; // a known difference that the comparison leaves out
+    ImageRefusal refusal = ImageRefusal::none; // for Refused: the loader's reason, when listed
 };
+
+// A file the loader refuses, with the reason in words and the one the loader gives.
+inline Exception refused(const char* file, const char* reason, ImageRefusal refusal) {
+    Exception exception{file, Expect::Refused, reason};
+    exception.refusal = refusal;
+    return exception;
+}
 
 inline std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -70,6 +80,10 @@ inline void checkFile(TextureLoader& loader, const std::string& file, const Exce
     std::unique_ptr<Texture> image(loader.load(&data));
     if (rule.expect == Expect::Refused) {
         EXPECT_EQ(image, nullptr);
+        if (rule.refusal != ImageRefusal::none) {
+            const ImageRefusal given = decodeWith(loader, &data).refusal;
+            EXPECT_EQ(given, rule.refusal) << refusalText(given);
+        }
         return;
     }
     ASSERT_NE(image, nullptr);

@@ -17,11 +17,11 @@ constexpr const char* kRightToLeft =
 constexpr magick::CompareMode kMirrored = {false, true};
 
 const Exception kValid[] = {
-    {"tga/pillow/common/200x32_la_bl_raw.tga", Expect::Refused, kGreyAlpha},
-    {"tga/pillow/common/200x32_la_bl_rle.tga", Expect::Refused, kGreyAlpha},
-    {"tga/pillow/common/200x32_la_tl_raw.tga", Expect::Refused, kGreyAlpha},
-    {"tga/pillow/common/200x32_la_tl_rle.tga", Expect::Refused, kGreyAlpha},
-    {"tga/pillow/la.tga", Expect::Refused, kGreyAlpha},
+    corpus::refused("tga/pillow/common/200x32_la_bl_raw.tga", kGreyAlpha, ImageRefusal::unsupportedVariant),
+    corpus::refused("tga/pillow/common/200x32_la_bl_rle.tga", kGreyAlpha, ImageRefusal::unsupportedVariant),
+    corpus::refused("tga/pillow/common/200x32_la_tl_raw.tga", kGreyAlpha, ImageRefusal::unsupportedVariant),
+    corpus::refused("tga/pillow/common/200x32_la_tl_rle.tga", kGreyAlpha, ImageRefusal::unsupportedVariant),
+    corpus::refused("tga/pillow/la.tga", kGreyAlpha, ImageRefusal::unsupportedVariant),
     {"tga/image-rs/testsuite/b5-unused-cmap.tga", Expect::MatchesReference,
      "convert refuses a true-colour file that stores a colour map; the same picture without one",
      "tga/image-rs/testsuite/b5-noattrib.tga"},
@@ -35,7 +35,7 @@ const Exception kValid[] = {
 };
 
 const Exception kInvalid[] = {
-    {"tga/pillow/cross_scan_line_truncated.tga", Expect::Refused, "packets end before the last pixel"},
+    corpus::refused("tga/pillow/cross_scan_line_truncated.tga", "packets end before the last pixel", ImageRefusal::truncatedData),
 };
 
 TEST(TgaCorpus, ValidFilesMatchImageMagick) {
