@@ -13,6 +13,7 @@
 #include "glext/GlExtensions.h"
 #include "mesh/Torus.h"
 #include "shadow/ClosedMesh.h"
+#include "shadow/MeshSurface.h"
 #include "shadow/ShadowCaster.h"
 #include "shadow/StencilCounting.h"
 #include "shadow/TorusMesh.h"
@@ -89,15 +90,6 @@ void view(const Vector3& eye) {
     gluLookAt(eye.x, eye.y, eye.z, 0, 0, 0, 0, 0, 1);
 }
 
-void drawSurface(const ClosedMesh& mesh) {
-    glEnable(GL_CULL_FACE);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(4, GL_FLOAT, 0, mesh.getPositions());
-    glDrawElements(GL_TRIANGLES, 3 * mesh.getNumFaces(), GL_UNSIGNED_INT, mesh.getTriangles());
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisable(GL_CULL_FACE);
-}
-
 const Vector4 kLight(2, 0, 3, 1);
 
 // technique 0 z-pass, 1 z-fail; counting 0 two-sided (one pass), 1 two passes.
@@ -119,13 +111,13 @@ void BM_Frame(benchmark::State& state) {
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glColor3f(0.5f, 0.5f, 0.5f);
-        drawSurface(caster.getMesh());
+        drawMeshSurface(caster.getMesh());
         counter.count(casters, 1, kLight, settings, nearRectangle);
         glEnable(GL_STENCIL_TEST);
         glDepthFunc(GL_EQUAL);
         glStencilFunc(GL_EQUAL, 0, ~0u);
         glColor3f(1, 1, 1);
-        drawSurface(caster.getMesh());
+        drawMeshSurface(caster.getMesh());
         glDisable(GL_STENCIL_TEST);
         glDepthFunc(GL_LESS);
         glFinish();
@@ -156,7 +148,7 @@ void BM_CountVolume(benchmark::State& state) {
     view(Vector3(7, 5, 7));
     const NearRectangle nearRectangle = currentNearRectangle();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    drawSurface(caster.getMesh());
+    drawMeshSurface(caster.getMesh());
     for (auto _ : state) {
         counter.count(casters, 1, kLight, settings, nearRectangle);
         glFinish();

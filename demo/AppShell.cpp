@@ -17,15 +17,6 @@ constexpr float kPi = 3.1415927f;
 
 } // namespace
 
-void initGlState() {
-    glClearColor(0, 0, 0, 1);
-    glClearStencil(0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-}
-
 void reshape(int width, int height) {
     // A minimised window reports height 0; any aspect will do until it is restored.
     const int aspectHeight = height > 0 ? height : 1;

@@ -4,6 +4,7 @@
 
 #include <GL/glut.h>
 
+#include "demo/AppShell.h"
 #include "glext/GlExtensions.h"
 
 namespace lab {
@@ -62,14 +63,7 @@ void drawVolumes(const LabScene& scene) {
 
 } // namespace
 
-void initLabGlState() {
-    glClearColor(0, 0, 0, 1);
-    glClearStencil(0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-}
+void initLabGlState() { initGlState(); }
 
 FrameResult drawLabFrame(const LabScene& scene, const Vector4& light, const LabView& view,
                          const shadow::ShadowCounter& counter, ShadowPassTimer* timer) {

@@ -6,6 +6,7 @@
 #include "demo/Floor.h"
 #include "glext/GlExtensions.h"
 #include "lab/ObjMesh.h"
+#include "shadow/MeshSurface.h"
 #include "shadow/TorusMesh.h"
 
 namespace lab {
@@ -18,16 +19,6 @@ void bindSurfaceTexture(unsigned name) {
     glActiveTextureARB(GL_TEXTURE0_ARB);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, name);
-}
-
-void drawMeshSurface(const shadow::ClosedMesh& mesh) {
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(4, GL_FLOAT, 0, mesh.getPositions());
-    glDrawElements(GL_TRIANGLES, 3 * mesh.getNumFaces(), GL_UNSIGNED_INT, mesh.getTriangles());
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisable(GL_CULL_FACE);
 }
 
 } // namespace
@@ -105,7 +96,7 @@ void LabScene::drawCasters(bool lit) const {
         if (!caster.torus) {
             glActiveTextureARB(GL_TEXTURE0_ARB);
             glDisable(GL_TEXTURE_2D);
-            drawMeshSurface(owned[i]->getMesh());
+            shadow::drawMeshSurface(owned[i]->getMesh());
         } else {
             bindSurfaceTexture(torusTexture);
             if (lit)
