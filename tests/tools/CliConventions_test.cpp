@@ -38,6 +38,7 @@ const Program& program(const std::string& name) {
         {"shadow-meshgen", SHADOW_MESHGEN_PATH},
         {"demo", testsupport::sourceDir() + "/scripts/demo"},
         {"screenshot", testsupport::sourceDir() + "/scripts/screenshot"},
+        {"lab-screenshot", testsupport::sourceDir() + "/scripts/lab-screenshot"},
         {"test", testsupport::sourceDir() + "/scripts/test"},
         {"fuzz", testsupport::sourceDir() + "/scripts/fuzz"},
         {"bench", testsupport::sourceDir() + "/scripts/bench"},
@@ -148,6 +149,13 @@ const CliCase kCases[] = {
     {"screenshot", "directory", "", "folder", 1, Stream::Err, "screenshot: folder: is a directory"},
     {"screenshot", "unwritable", "", "notes.txt/out.png", 1, Stream::Err,
      "screenshot: notes.txt/out.png: Not a directory"},
+
+    EVERYONE("lab-screenshot"),
+    {"lab-screenshot", "badoption", "", "--bogus", 2, Stream::Err, "lab-screenshot: unknown option '--bogus'"},
+    {"lab-screenshot", "arguments", "", "a.png b", 2, Stream::Err, "lab-screenshot: too many arguments"},
+    {"lab-screenshot", "missing", "", "none/out.png", 1, Stream::Err,
+     "lab-screenshot: none/out.png: No such file or directory"},
+    {"lab-screenshot", "directory", "", "folder", 1, Stream::Err, "lab-screenshot: folder: is a directory"},
 
     EVERYONE("test"),
     {"test", "badoption", "", "--bogus", 2, Stream::Err, "test: unknown option '--bogus'"},
