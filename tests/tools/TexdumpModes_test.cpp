@@ -50,7 +50,8 @@ struct PictureCase {
 
 void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
 
-// Every loader's row order comes out the same: the picture's top row first, in PNG and PAM.
+// Every loader's row order comes out the same: the picture's top row first (the PAM
+// output's rows are checked in Texdump_test.cpp).
 const PictureCase kPictures[] = {
     {"grey.png", 3, 2, 1, [](const std::vector<uint8_t>& p) { return imagefiles::png(3, 2, 1, p); }},
     {"colour.bmp", 3, 2, 3, [](const std::vector<uint8_t>& p) { return imagefiles::bmp(3, 2, p); }},
@@ -75,17 +76,6 @@ TEST_P(TexdumpPicture, PngHoldsThePictureTopRowFirst) {
     EXPECT_EQ(png.height, c.height);
     EXPECT_EQ(png.components, c.components);
     EXPECT_EQ(png.pixels, pixels);
-}
-
-TEST_P(TexdumpPicture, PamHoldsThePictureTopRowFirst) {
-    const PictureCase& c = GetParam();
-    const std::vector<uint8_t> pixels = imagefiles::pattern(c.width, c.height, c.components, 6);
-    ASSERT_TRUE(testsupport::writeFile(dir.file(c.name), c.encode(pixels)));
-    const ToolRun run = texdump(std::string("--output out.pam ") + c.name, dir.path());
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::string pam = tooltest::readWholeFile(dir.file("out.pam"));
-    ASSERT_GE(pam.size(), pixels.size());
-    EXPECT_EQ(pam.substr(pam.size() - pixels.size()), std::string(pixels.begin(), pixels.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRowOrder, TexdumpPicture, ::testing::ValuesIn(kPictures),

@@ -109,6 +109,8 @@ const PamCase kPamCases[] = {
     {"colour.tga", 2, 3, 3, [](const std::vector<uint8_t>& p) { return imagefiles::tga(2, 3, 3, p); }, "RGB"},
     {"alpha.png", 2, 3, 4, [](const std::vector<uint8_t>& p) { return imagefiles::png(2, 3, 4, p); }, "RGB_ALPHA"},
     {"alpha.tga", 3, 2, 4, [](const std::vector<uint8_t>& p) { return imagefiles::tga(3, 2, 4, p); }, "RGB_ALPHA"},
+    // DDS keeps its rows top first: written as they are, not turned over.
+    {"colour.dds", 3, 4, 3, [](const std::vector<uint8_t>& p) { return imagefiles::rgbDds(3, 4, p); }, "RGB"},
 };
 
 void PrintTo(const PamCase& c, std::ostream* out) { *out << c.name; }
