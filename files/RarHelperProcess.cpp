@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "files/RarProtocol.h"
+#include "files/internal/RarProtocol.h"
 
 extern char** environ;
 

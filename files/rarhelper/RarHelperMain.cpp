@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "base/FileDescriptor.h"
-#include "files/RarProtocol.h"
+#include "files/internal/RarProtocol.h"
 #include "files/rarhelper/RarReplyWriter.h"
 
 namespace {
