@@ -23,9 +23,10 @@
 
 namespace {
 
-// libarchive's window for a real archive (RAR5 dictionaries up to 256 MiB, with its filter
-// buffer of the same size) fits; the windows of 2.7 to 25 GB that damaged headers ask for do not.
-constexpr rlim_t kAddressSpaceBytes = rlim_t(1) << 30;
+// What libarchive 3.6.2 takes for a real archive fits: a RAR5 window of up to 64 MiB (the most
+// it accepts) with its filter buffer of the same size, a RAR 2.9 PPMd model of up to 256 MiB,
+// the program and its libraries; the 2.7 to 25 GB that damaged headers ask for do not.
+constexpr rlim_t kAddressSpaceBytes = rlim_t(512) << 20;
 constexpr rlim_t kCpuSeconds = 60;
 constexpr rlim_t kOpenDescriptors = 32;
 
