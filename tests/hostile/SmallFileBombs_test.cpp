@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -152,7 +153,10 @@ TEST_P(SmallFileBombs, StayWithinTheSmallFileBudget) {
     testsupport::TempDir dir;
     const std::string path = dir.file(std::string("bomb.") + bomb.extension);
     ASSERT_TRUE(testsupport::writeFile(path, bytes.data(), bytes.size()));
-    hostile::check(bomb.name, bomb.entry, path, hostile::findPending(kPending, bomb.name));
+    const hostile::Pending* pending = hostile::findPending(kPending, bomb.name);
+    const childrun::Figures figures = hostile::check(bomb.name, bomb.entry, path, pending);
+    // For the record: what each bomb costs now.
+    if (figures.finished && !pending) std::printf("%s: %s\n", bomb.name, hostile::describe(figures).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SmallFileBombs, testing::ValuesIn(kBombs),
