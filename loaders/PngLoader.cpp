@@ -44,8 +44,21 @@ uint32_t readU32be(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
-// png_read_info failed: the file ran out, or its header chunk announced a side that libpng's
-// limits refuse (read here from the header chunk, which must come first), or it is damaged.
+// The bit depths PNG defines for a colour type; false for an undefined colour type.
+bool isDefinedDepth(int colorType, int bitDepth) {
+    switch (colorType) {
+    case PNG_COLOR_TYPE_GRAY: return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8 || bitDepth == 16;
+    case PNG_COLOR_TYPE_PALETTE: return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8;
+    case PNG_COLOR_TYPE_RGB:
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+    case PNG_COLOR_TYPE_RGB_ALPHA: return bitDepth == 8 || bitDepth == 16;
+    default: return false;
+    }
+}
+
+// png_read_info failed: the file ran out, or its header chunk (which must come first, and is
+// read here) announced a side that libpng's limits refuse or values PNG does not define, or
+// the file is damaged.
 ImageRefusal infoRefusal(const PngReader& reader, const uint8_t* bytes, size_t byteCount) {
     const ImageRefusal refusal = reader.refusal();
     if (refusal != ImageRefusal::corruptData) return refusal == ImageRefusal::truncatedData
@@ -56,6 +69,9 @@ ImageRefusal infoRefusal(const PngReader& reader, const uint8_t* bytes, size_t b
         const uint32_t width = readU32be(bytes + 16);
         const uint32_t height = readU32be(bytes + 20);
         if (!isValidImageDimension(width) || !isValidImageDimension(height)) return ImageRefusal::badDimensions;
+        const uint8_t* fields = bytes + 24; // bit depth, colour type, compression, filter, interlace
+        if (!isDefinedDepth(fields[1], fields[0]) || fields[2] != 0 || fields[3] != 0 || fields[4] > 1)
+            return ImageRefusal::invalidHeader;
     }
     return refusal;
 }

@@ -9,6 +9,8 @@
 
 #include <png.h>
 
+#include "RefusalPrinting.h"
+
 namespace ddscorpus {
 
 enum class Expect {
@@ -27,6 +29,7 @@ struct CorpusFile {
     int cubeFaces;
     bool hasReference; // the corpus holds a reference decode of the top level (PNG)
     const char* note;  // why the result differs from what a reader of MANIFEST.md expects
+    ImageRefusal refusal = ImageRefusal::none; // for Refused: the loader's reason
 };
 
 // Every DDS file of the corpus. Notes mark the exceptions to "valid files decode, invalid ones
@@ -34,14 +37,14 @@ struct CorpusFile {
 inline const std::vector<CorpusFile>& corpusFiles() {
     static const std::vector<CorpusFile> files = {
         {"image-dds/bc/DX10_BC1_UNORM.dds", Expect::Refused, kNotACube, false,
-         "DX10 extended header not read"},
+         "DX10 extended header not read", ImageRefusal::unsupportedVariant},
         {"image-dds/bc/DX9_BC1_UNORM.dds", Expect::Compressed, kNotACube, true, ""},
         {"image-dds/bc/DX9_BC2_UNORM.dds", Expect::Compressed, kNotACube, true, ""},
         {"image-dds/bc/DX9_BC3_UNORM.dds", Expect::Compressed, kNotACube, true, ""},
         {"image-dds/bc/DX9_DXT2.dds", Expect::Refused, kNotACube, false,
-         "premultiplied DXT2: unknown FourCC"},
+         "premultiplied DXT2: unknown FourCC", ImageRefusal::unsupportedVariant},
         {"image-dds/bc/DX9_DXT4.dds", Expect::Refused, kNotACube, false,
-         "premultiplied DXT4: unknown FourCC"},
+         "premultiplied DXT4: unknown FourCC", ImageRefusal::unsupportedVariant},
         {"image-dds/bc/dxt1-alpha.dds", Expect::Compressed, kNotACube, true, ""},
         {"image-dds/bc/dxt1-simple.dds", Expect::Compressed, kNotACube, true, ""},
         {"image-dds/bc/dxt1.dds", Expect::Compressed, kNotACube, true, ""},
@@ -50,7 +53,7 @@ inline const std::vector<CorpusFile>& corpusFiles() {
         {"image-dds/bc/dxt5-simple.dds", Expect::Compressed, kNotACube, true, ""},
         {"image-dds/bc/dxt5.dds", Expect::Compressed, kNotACube, true, ""},
         {"image-dds/cube/BC1_Pretoria_Gardens_DX10.dds", Expect::Refused, kNotACube, false,
-         "DX10 extended header not read"},
+         "DX10 extended header not read", ImageRefusal::unsupportedVariant},
         {"image-dds/cube/DXT1_Pretoria_Gardens_DX9.dds", Expect::Compressed, kAllFaces, false, ""},
         {"image-dds/cube/Pretoria_Gardens_DX9.dds", Expect::Pixels, kNotACube, false,
          "16-bit cube faces are refused; load() reads the first face"},
@@ -73,16 +76,16 @@ inline const std::vector<CorpusFile>& corpusFiles() {
         {"image-dds/other/restricted-header.dds", Expect::Pixels, kNotACube, false,
          "no pitch flag: rows are taken as padded to 4 bytes, the writer did not pad them"},
         {"image-dds/permissive/BC1_Pretoria_Gardens_DX10_-_array_size=6_issue4.dds",
-         Expect::Refused, kNotACube, false, "DX10 extended header not read"},
+         Expect::Refused, kNotACube, false, "DX10 extended header not read", ImageRefusal::unsupportedVariant},
         {"image-dds/permissive/array_size_0.dds", Expect::Refused, kNotACube, false,
-         "DX10 extended header not read"},
+         "DX10 extended header not read", ImageRefusal::unsupportedVariant},
         {"image-dds/permissive/dds_header_size_24.dds", Expect::Compressed, kNotACube, true, ""},
         {"image-dds/permissive/dds_pixel_format_size_0.dds", Expect::Compressed, kNotACube, true,
          ""},
         {"image-dds/permissive/dds_pixel_format_size_24.dds", Expect::Compressed, kNotACube, true,
          ""},
         {"image-dds/permissive/no_pixel_format_flags.dds", Expect::Refused, kNotACube, false,
-         "no FourCC flag and no bit count: no reader fits"},
+         "no FourCC flag and no bit count: no reader fits", ImageRefusal::unsupportedVariant},
         {"image-dds/permissive/wrong_mipmap_count_1.dds", Expect::Compressed, kNotACube, true, ""},
         {"image-dds/permissive/wrong_mipmap_count_2.dds", Expect::Compressed, kNotACube, true, ""},
         {"image-dds/permissive/wrong_mipmap_count_3.dds", Expect::Compressed, kNotACube, true,
@@ -104,13 +107,13 @@ inline const std::vector<CorpusFile>& corpusFiles() {
         {"magnum/dxt3-incomplete-blocks.dds", Expect::Compressed, kNotACube, false, ""},
         {"magnum/dxt3.dds", Expect::Compressed, kNotACube, false, ""},
         {"magnum/dxt5.dds", Expect::Compressed, kNotACube, false, ""},
-        {"magnum/reject/fourcc-114.dds", Expect::Refused, kNotACube, false, ""},
+        {"magnum/reject/fourcc-114.dds", Expect::Refused, kNotACube, false, "", ImageRefusal::unsupportedVariant},
         {"magnum/reject/rgba8unorm-cube-incomplete.dds", Expect::Pixels, 0x1F, false,
          "a cube map may lack faces: five faces and a null slot"},
-        {"magnum/reject/unknown-format-rgb.dds", Expect::Refused, kNotACube, false, ""},
-        {"magnum/reject/unknown-format-rgba.dds", Expect::Refused, kNotACube, false, ""},
-        {"magnum/reject/unknown-format.dds", Expect::Refused, kNotACube, false, ""},
-        {"magnum/reject/wrong-signature.dds", Expect::Refused, kNotACube, false, ""},
+        {"magnum/reject/unknown-format-rgb.dds", Expect::Refused, kNotACube, false, "", ImageRefusal::unsupportedVariant},
+        {"magnum/reject/unknown-format-rgba.dds", Expect::Refused, kNotACube, false, "", ImageRefusal::unsupportedVariant},
+        {"magnum/reject/unknown-format.dds", Expect::Refused, kNotACube, false, "", ImageRefusal::unsupportedVariant},
+        {"magnum/reject/wrong-signature.dds", Expect::Refused, kNotACube, false, "", ImageRefusal::notThisFormat},
         {"magnum/rgb8unorm.dds", Expect::Pixels, kNotACube, false, ""},
         {"magnum/rgba8unorm-cube.dds", Expect::Pixels, kAllFaces, false, ""},
         {"magnum/rgbx8unorm.dds", Expect::Pixels, kNotACube, false, ""},
@@ -123,16 +126,16 @@ inline const std::vector<CorpusFile>& corpusFiles() {
         {"pillow/dxt5-colorblock-alpha-issue-4142.dds", Expect::Compressed, kNotACube, false, ""},
         {"pillow/hopper.dds", Expect::Pixels, kNotACube, false, ""},
         {"pillow/reject/timeout-041dd17dfde800360a47a172269df127af138c6b.dds", Expect::Refused,
-         kNotACube, false, ""},
+         kNotACube, false, "", ImageRefusal::badDimensions},
         {"pillow/reject/timeout-52d106579505547091ef69b58341351a37c23e31.dds", Expect::Refused,
-         kNotACube, false, ""},
+         kNotACube, false, "", ImageRefusal::badDimensions},
         {"pillow/reject/timeout-755a4d204f4208e3597ac3391edebee196462bd0.dds", Expect::Refused,
-         kNotACube, false, ""},
+         kNotACube, false, "", ImageRefusal::badDimensions},
         {"pillow/reject/timeout-c60a3d7314213624607bfb3e38d551a8b24a7435.dds", Expect::Refused,
-         kNotACube, false, ""},
-        {"pillow/reject/unimplemented_pfflags.dds", Expect::Refused, kNotACube, false, ""},
-        {"pillow/reject/unimplemented_pixel_format.dds", Expect::Refused, kNotACube, false, ""},
-        {"pillow/reject/unsupported_bitcount.dds", Expect::Refused, kNotACube, false, ""},
+         kNotACube, false, "", ImageRefusal::badDimensions},
+        {"pillow/reject/unimplemented_pfflags.dds", Expect::Refused, kNotACube, false, "", ImageRefusal::unsupportedVariant},
+        {"pillow/reject/unimplemented_pixel_format.dds", Expect::Refused, kNotACube, false, "", ImageRefusal::unsupportedVariant},
+        {"pillow/reject/unsupported_bitcount.dds", Expect::Refused, kNotACube, false, "", ImageRefusal::unsupportedVariant},
         {"pillow/reject/zero_mask_totals.dds", Expect::Pixels, kNotACube, false,
          "24 bits without masks: read as stored blue, green, red"},
     };

@@ -117,7 +117,10 @@ TEST_P(DdsCorpus, LoadsAsListed) {
     std::unique_ptr<Texture> image(loader.load(&file));
 
     switch (entry.load) {
-    case Expect::Refused: EXPECT_EQ(image, nullptr); break;
+    case Expect::Refused:
+        EXPECT_EQ(image, nullptr);
+        EXPECT_EQ(loader.decode(&file).refusal, entry.refusal);
+        break;
     case Expect::Compressed: {
         ASSERT_NE(image, nullptr);
         ASSERT_TRUE(image->isCompressed());

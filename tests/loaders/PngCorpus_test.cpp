@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 
@@ -136,12 +137,27 @@ TEST(PngCorpus, BrokenFilesAreRefused) {
     SKIP_WITHOUT_CORPUS();
     const std::vector<std::string> names = suiteFiles(true);
     ASSERT_EQ(names.size(), 14u);
+    // PngSuite's names: xs* signatures, xcr/xlf line ends mangled in transfer, xc*/xd* undefined
+    // colour types and bit depths, xhd/xcs checksums, xdt a missing image data chunk.
+    const std::map<std::string, ImageRefusal> reasons = {
+        {"xc1n0g08.png", ImageRefusal::invalidHeader}, {"xc9n2c08.png", ImageRefusal::invalidHeader},
+        {"xcrn0g04.png", ImageRefusal::notThisFormat}, {"xcsn0g01.png", ImageRefusal::corruptData},
+        {"xd0n2c08.png", ImageRefusal::invalidHeader}, {"xd3n2c08.png", ImageRefusal::invalidHeader},
+        {"xd9n2c08.png", ImageRefusal::invalidHeader}, {"xdtn0g01.png", ImageRefusal::corruptData},
+        {"xhdn0g08.png", ImageRefusal::corruptData},   {"xlfn0g04.png", ImageRefusal::notThisFormat},
+        {"xs1n0g01.png", ImageRefusal::notThisFormat}, {"xs2n0g01.png", ImageRefusal::notThisFormat},
+        {"xs4n0g01.png", ImageRefusal::notThisFormat}, {"xs7n0g01.png", ImageRefusal::notThisFormat},
+    };
     PngLoader loader;
     for (const std::string& name : names) {
         testing::internal::CaptureStderr();
         std::unique_ptr<Texture> image = loadertest::loadWith(loader, fileBytes(name));
+        const std::unique_ptr<FileData> data = loadertest::fileFrom(fileBytes(name));
+        const ImageRefusal reason = loader.decode(data.get()).refusal;
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(image, nullptr) << name;
+        ASSERT_EQ(reasons.count(name), 1u) << name;
+        EXPECT_EQ(reason, reasons.at(name)) << name;
     }
 }
 

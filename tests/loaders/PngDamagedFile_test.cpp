@@ -155,7 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
                     HugeCase{"WithinTheLimitInATinyFile", 16000, 16000, 8, PNG_COLOR_TYPE_RGB_ALPHA, ImageRefusal::dataTooShort},
                     HugeCase{"OneBitWithinTheLimitInATinyFile", 60000, 60000, 1, PNG_COLOR_TYPE_GRAY, ImageRefusal::imageTooLarge},
                     HugeCase{"WiderThanTheDimensionLimit", 70000, 1, 8, PNG_COLOR_TYPE_GRAY, ImageRefusal::badDimensions},
-                    HugeCase{"ZeroWidth", 0, 10, 8, PNG_COLOR_TYPE_GRAY, ImageRefusal::badDimensions}),
+                    HugeCase{"ZeroWidth", 0, 10, 8, PNG_COLOR_TYPE_GRAY, ImageRefusal::badDimensions},
+                    // Values PNG does not define, refused by libpng while it reads the header.
+                    HugeCase{"UndefinedColourType", 10, 10, 8, 5, ImageRefusal::invalidHeader},
+                    HugeCase{"UndefinedBitDepth", 10, 10, 3, PNG_COLOR_TYPE_GRAY, ImageRefusal::invalidHeader},
+                    HugeCase{"PaletteOf16Bits", 10, 10, 16, PNG_COLOR_TYPE_PALETTE, ImageRefusal::invalidHeader}),
     [](const testing::TestParamInfo<HugeCase>& info) { return std::string(info.param.name); });
 
 // A chunk claiming far more bytes than the file holds is not allocated at its claimed length.
