@@ -14,6 +14,7 @@
 #include "PngTestCodec.h"
 #include "RarFixture.h"
 #include "RarReplyFixture.h"
+#include "TextureImageInput.h"
 #include "TgaFixture.h"
 #include "ZipFixture.h"
 #include "loaders/BmpWriter.h"
@@ -261,15 +262,15 @@ void writeAll(const SeedFolder& folder, const std::vector<std::pair<std::string,
     }
 }
 
-// The first byte of a texture-image input picks the extension (see fuzz_texture_image.cpp):
-// 0 bmp, 1 tga, 2 dds, 3 jpg, 5 png; bit 7 asks through the folder source.
+// The first byte of a texture-image input picks the extension and the road (TextureImageInput.h).
 void writeTextureImageSeeds(const std::filesystem::path& root) {
+    using textureimageinput::selector;
     const SeedFolder folder(root, "texture_image");
-    writeAll(folder, bmpSeeds(), 0);
-    writeAll(folder, tgaSeeds(), 1);
-    writeAll(folder, ddsSeeds(), 2 | 0x80);
-    writeAll(folder, jpegSeeds(), 3);
-    writeAll(folder, pngSeeds(), 5 | 0x80);
+    writeAll(folder, bmpSeeds(), selector("bmp", false));
+    writeAll(folder, tgaSeeds(), selector("tga", false));
+    writeAll(folder, ddsSeeds(), selector("dds", true));
+    writeAll(folder, jpegSeeds(), selector("jpg", false));
+    writeAll(folder, pngSeeds(), selector("png", true));
 }
 
 void writeFileDataSeeds(const std::filesystem::path& root) {
