@@ -87,15 +87,17 @@ Bytes ddsUncompressed(uint32_t size, bool cube) {
 }
 
 // A real 16x16 file whose frame header then announces width x height.
-Bytes jpeg(uint16_t width, uint16_t height, int components, bool progressive) {
+Bytes jpeg(uint16_t width, uint16_t height, int components, bool progressive, bool arithmetic = false) {
     std::vector<uint8_t> pixels(16 * 16 * components, 0x80);
     jpegtest::EncodeOptions options;
     options.quality = 10;
     options.progressive = progressive;
+    options.arithmetic = arithmetic;
     Bytes file = jpegtest::encode(pixels.data(), 16, 16, components, options);
-    // Walk the markers to the frame header (SOF0 or SOF2).
+    // Walk the markers to the frame header (SOF0 or SOF2, SOF9 or SOF10 when arithmetic-coded).
+    const auto isFrame = [](uint8_t code) { return code == 0xC0 || code == 0xC2 || code == 0xC9 || code == 0xCA; };
     size_t offset = 2;
-    while (offset + 9 < file.size() && file[offset] == 0xFF && file[offset + 1] != 0xC0 && file[offset + 1] != 0xC2)
+    while (offset + 9 < file.size() && file[offset] == 0xFF && !isFrame(file[offset + 1]))
         offset += 2 + (size_t(file[offset + 2]) << 8 | file[offset + 3]);
     if (offset + 9 >= file.size()) return {};
     file[offset + 5] = uint8_t(height >> 8);
@@ -150,6 +152,10 @@ const HugeFile kHugeFiles[] = {
     {"JpegGreyBaseline18000Square", Entry::Jpeg, [] { return jpeg(18000, 18000, 1, false); }},
     {"JpegProgressive15000Square", Entry::Jpeg, [] { return jpeg(15000, 15000, 3, true); }},
     {"JpegGreyProgressive18000Square", Entry::Jpeg, [] { return jpeg(18000, 18000, 1, true); }},
+    // Arithmetic coding has no floor of bits per block: the budget for the file's size stops these.
+    {"JpegArithmetic16384Square", Entry::Jpeg, [] { return jpeg(16384, 16384, 3, false, true); }},
+    {"JpegArithmeticGrey18000Square", Entry::Jpeg, [] { return jpeg(18000, 18000, 1, false, true); }},
+    {"JpegArithmeticProgressive16384Square", Entry::Jpeg, [] { return jpeg(16384, 16384, 3, true, true); }},
     {"PngRgb65535Square", Entry::Png, [] { return png(65535, 65535, PNG_COLOR_TYPE_RGB, 8); }},
     {"PngRgb16384Square", Entry::Png, [] { return png(16384, 16384, PNG_COLOR_TYPE_RGB, 8); }},
     {"PngPalette1Bit18000Square", Entry::Png, [] { return png(18000, 18000, PNG_COLOR_TYPE_PALETTE, 1); }},
