@@ -54,9 +54,10 @@ size_t helperResidentSoFar() {
     return size_t(usage.ru_maxrss) * 1024;
 }
 
-double cpuSecondsSoFar() {
+// CPU time of this process (RUSAGE_SELF) or of the children it waited for (RUSAGE_CHILDREN).
+double cpuSecondsSoFar(int who = RUSAGE_SELF) {
     rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
+    ::getrusage(who, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
@@ -94,12 +95,12 @@ void resetResidentPeak() {
         guardCpu(cpuGuardSeconds);
         resetResidentPeak();
         const size_t residentAtStart = statusBytes("VmRSS:");
-        const double cpuAtStart = cpuSecondsSoFar();
+        const double cpuAtStart = cpuSecondsSoFar() + cpuSecondsSoFar(RUSAGE_CHILDREN);
         countingallocator::reset();
         work(index);
         const countingallocator::Figures heap = countingallocator::figures();
         const size_t residentPeak = statusBytes("VmHWM:");
-        const Report report{index, cpuSecondsSoFar() - cpuAtStart,
+        const Report report{index, cpuSecondsSoFar() + cpuSecondsSoFar(RUSAGE_CHILDREN) - cpuAtStart,
                             residentPeak > residentAtStart ? residentPeak - residentAtStart : 0,
                             helperResidentSoFar(), heap.peakHeldGrowth, heap.largestRequest};
         (void)!::write(reportFd, &report, sizeof report);

@@ -15,7 +15,7 @@ struct Figures {
     bool finished = false;      // the work ran to its end and the child reported its figures
     int signal = 0;             // the signal that ended the child, or 0
     int exitStatus = 0;         // non-zero: a sanitizer report (1) or a leak (3)
-    double cpuSeconds = 0;
+    double cpuSeconds = 0;      // its own and that of the processes it started and waited for
     size_t residentGrowth = 0;  // bytes
     size_t helperResident = 0;  // bytes: the peak of the largest process it started and waited for
     size_t heapPeak = 0;        // bytes

@@ -10,6 +10,7 @@
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
 #include "files/RarFileSystem.h"
+#include "files/internal/RarHelperCalls.h"
 #include "files/ZipFileSystem.h"
 #include "loaders/BmpLoader.h"
 #include "loaders/DdsLoader.h"
@@ -51,8 +52,12 @@ void feed(Entry entry, const std::string& path) {
         return;
     }
     if (entry == Entry::Rar) {
-        RarFileSystem rar(path);
-        for (const RarEntry& member : rar.getEntries()) std::unique_ptr<FileData> data(rar.getFile(member.name));
+        {
+            RarFileSystem rar(path);
+            for (const RarEntry& member : rar.getEntries()) std::unique_ptr<FileData> data(rar.getFile(member.name));
+        }
+        // The helper is reaped, so that its resident peak counts among the child's.
+        stopKeptRarHelper();
         return;
     }
     FileData data(path.c_str());
