@@ -4,10 +4,8 @@
 // After the timings each contender runs once more in a forked child that reports the resident
 // memory it added. Prints one table: throughput, peer, ratio ours/peer, target, memory.
 //
-// Also a tiny command-line tool for the whole-process ZIP cases:
-//   bench_peers --zip-cat ARCHIVE MEMBER   the member's bytes on standard output
-//   bench_peers --zip-cat-all ARCHIVE      every member, looked up by name, in directory order
-// and, for profiling one decoder on its own (texdump, callgrind):
+// The whole-process ZIP cases run zip-cat (bench/support/zip_cat.cpp). For profiling one
+// decoder on its own (texdump, callgrind):
 //   bench_peers --write-inputs DIR         the image cases' files, as they are made here
 
 #include <benchmark/benchmark.h>
@@ -256,8 +254,8 @@ std::vector<PeerCase> makeCases() {
     auto archives = [] { zipArchives(); deflatedMember(); openZip(zipArchives().deflatedZip);
                          openZip(zipArchives().storedZip); };
     cases.push_back({"ZIP 64 MiB deflated, process", "MiB/s", memberMiB, memberMiB,
-                     "whole processes: bench_peers --zip-cat vs unzip -p, output to /dev/null", archives,
-                     {{"ours", 0, true, [] { return runProcess({selfPath(), "--zip-cat", zipArchives().deflatedZip, "member.bin"}); }},
+                     "whole processes: zip-cat vs unzip -p, output to /dev/null", archives,
+                     {{"ours", 0, true, [] { return runProcess({ZIP_CAT_PATH, zipArchives().deflatedZip, "member.bin"}); }},
                       {"unzip -p", 1.0, true, [] { return runProcess({"unzip", "-p", zipArchives().deflatedZip, "member.bin"}); }}}});
     cases.push_back({"ZIP 64 MiB deflated, in process", "MiB/s", memberMiB, memberMiB,
                      "zlib: one pread and one inflate call into the whole buffer", archives,
@@ -271,8 +269,8 @@ std::vector<PeerCase> makeCases() {
                      "every name looked up and read (16 bytes each); no peer in process", [] { zipArchives(); },
                      {ours([] { return openAndLookUpEvery(zipArchives().manyZip, zipArchives().manyNames); })}});
     cases.push_back({"ZIP 100k members: extract all, process", "knames/s", kManyMembers / 1e3, 0,
-                     "bench_peers --zip-cat-all (lookup by name) vs unzip -p of all members", [] { zipArchives(); },
-                     {{"ours", 0, true, [] { return runProcess({selfPath(), "--zip-cat-all", zipArchives().manyZip}); }},
+                     "zip-cat (lookup by name) vs unzip -p of all members", [] { zipArchives(); },
+                     {{"ours", 0, true, [] { return runProcess({ZIP_CAT_PATH, zipArchives().manyZip}); }},
                       {"unzip -p", 0, true, [] { return runProcess({"unzip", "-p", zipArchives().manyZip}); }}}});
     cases.push_back({"Torus 1000 x 1000", "Mfaces/s", 2.0 * kTorusSize * kTorusSize / 1e6, 0,
                      "vertices, frames, faces, normals, adjacency; no peer", [] {}, {ours(buildTorus)}});
@@ -480,36 +478,6 @@ void printTable(const MedianCollector& timing, const std::map<std::string, long>
     std::printf("\nTargets missed: %d\n", missed);
 }
 
-// ---- the command-line tool -------------------------------------------------------------------
-
-bool writeAll(const FileData& data) {
-    const uint8_t* next = data.getCurrentPtr();
-    size_t left = size_t(data.getLength());
-    while (left > 0) {
-        const ssize_t written = ::write(1, next, left);
-        if (written <= 0) return false;
-        next += written;
-        left -= size_t(written);
-    }
-    return true;
-}
-
-int zipCat(int argc, char** argv) {
-    if (argc < 3) return 2;
-    ZipFileSystem zip(argv[2]); // its "Added zip source" line goes out with the data
-    if (std::strcmp(argv[1], "--zip-cat") == 0) {
-        if (argc != 4) return 2;
-        std::unique_ptr<FileData> data(zip.getFile(argv[3]));
-        return data && writeAll(*data) ? 0 : 1;
-    }
-    std::fflush(stdout);
-    for (const ZipEntry& entry : zip.getEntries()) {
-        std::unique_ptr<FileData> data(zip.getFile(entry.name));
-        if (!data || !writeAll(*data)) return 1;
-    }
-    return 0;
-}
-
 int writeInputs(const std::string& folder) {
     const std::pair<const char*, const Bytes& (*)()> files[] = {
         {"colour.jpg", benchsupport::jpegColourFile}, {"grey.jpg", benchsupport::jpegGreyFile},
@@ -529,8 +497,6 @@ int writeInputs(const std::string& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && (std::strcmp(argv[1], "--zip-cat") == 0 || std::strcmp(argv[1], "--zip-cat-all") == 0))
-        return zipCat(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--write-inputs") == 0) return writeInputs(argv[2]);
     bool withMemory = true;
     std::vector<char*> arguments;

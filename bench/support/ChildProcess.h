@@ -31,14 +31,4 @@ inline bool runQuietly(const std::vector<std::string>& argv) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// This executable's own path, so that it can be started again as a small command-line tool.
-inline const std::string& selfPath() {
-    static const std::string path = [] {
-        char buffer[4096];
-        const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-        return std::string(buffer, length > 0 ? size_t(length) : 0);
-    }();
-    return path;
-}
-
 } // namespace benchsupport
