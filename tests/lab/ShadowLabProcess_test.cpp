@@ -1,4 +1,8 @@
 // The real shadow-lab and shadow-meshgen programs: options, refusals and a headless run.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -28,6 +32,25 @@ std::string makeShape(const testsupport::TempDir& dir, const std::string& shape)
 }
 
 bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+// Held while a test runs the program with a window: the key test finds the window by its
+// title, so no other shadow-lab window may be open on the shared display meanwhile.
+class WindowLock {
+public:
+    WindowLock()
+        : fd(open((testsupport::binaryDir() + "/shadow-lab-window.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC,
+                  0644)) {
+        if (fd >= 0) flock(fd, LOCK_EX);
+    }
+    ~WindowLock() {
+        if (fd >= 0) close(fd);
+    }
+    WindowLock(const WindowLock&) = delete;
+    WindowLock& operator=(const WindowLock&) = delete;
+
+private:
+    int fd;
+};
 
 TEST(ShadowLabProcess, HelpAndVersion) {
     testsupport::TempDir dir;
@@ -127,6 +150,7 @@ TEST(ShadowLabProcess, HeadlessFramesWriteAScreenshot) {
     testsupport::TempDir dir;
     const std::string knot = makeShape(dir, "knot");
     const std::string png = dir.file("frame.png");
+    const WindowLock lock;
     const ToolRun run = runLab("--untextured --size 320x240 --frames 2 --eye 1.5,0.3,-0.75 --light 2,0,3 "
                                "--technique zfail --stencil two-pass --mesh torus --mesh " +
                                    quoted(knot) + " --screenshot " + quoted(png),
@@ -142,9 +166,34 @@ TEST(ShadowLabProcess, HeadlessFramesWriteAScreenshot) {
     EXPECT_EQ(unwritable.err, "shadow-lab: /nonexistent-folder/x.png: cannot write the screenshot\n");
 }
 
+// Every key and the mouse on the running program, then q: it ends with status 0.
+TEST(ShadowLabProcess, KeysAndMouseThenQuit) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "needs xdotool";
+    testsupport::TempDir dir;
+    const std::string script =
+        "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + quoted(SHADOW_LAB_BINARY) +
+        " --untextured --mesh torus --mesh torus & pid=$!\n"
+        "for i in $(seq 200); do w=$(xdotool search --name '^shadow-lab: ' 2>/dev/null | head -1); "
+        "[ -n \"$w\" ] && break; sleep 0.05; done\n"
+        "[ -n \"$w\" ] || { kill $pid; exit 90; }\n"
+        "for k in h v s 2 c c c p 1 3 v p x; do xdotool key --window $w $k; sleep 0.05; done\n"
+        "xdotool mousemove --window $w 250 250 mousedown --window $w 1 mousemove --window $w 320 280 "
+        "mouseup --window $w 1 click --window $w 4 click --window $w 5\n"
+        "sleep 0.3\n"
+        "kill -0 $pid || exit 91\n"
+        "xdotool key --window $w q 2>/dev/null\n"
+        "wait $pid\n";
+    testsupport::writeFile(dir.file("keys.sh"), script);
+    const WindowLock lock;
+    const ToolRun run = runTool("bash", quoted(dir.file("keys.sh")), dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
 TEST(ShadowLabProcess, BenchmarkPrintsEveryTechnique) {
     if (!haveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     testsupport::TempDir dir;
+    const WindowLock lock;
     const ToolRun run = runLab("--untextured --benchmark --frames 3", dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("stencil: two-sided, one pass"), std::string::npos) << run.out;

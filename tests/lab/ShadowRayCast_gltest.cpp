@@ -189,8 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                 EyePlace::outside},
         RayCase{"two_tori_and_a_sphere", {"torus", "sphere", "torus"}, Vector3(4, 10, 8), Vector4(1, 2, 4, 1),
                 EyePlace::outside},
-        RayCase{"caster_behind_the_eye", {"torus", "torus"}, Vector3(0.3f, 0, 1), Vector4(5, 0, 3, 1),
-                EyePlace::outside},
+        // The third sphere (x from 1.8 to 3.4) lies wholly behind the eye, and the eye in its
+        // shadow, which falls ahead of the eye onto the floor and the middle sphere.
+        RayCase{"caster_behind_the_eye", {"sphere", "sphere", "sphere"}, Vector3(1.4f, 0.2f, 0.5f),
+                Vector4(6, 0, 1.2f, 1), EyePlace::insideShadow},
         RayCase{"finite_far_plane_with_depth_clamp", {"torus"}, Vector3(1.5f, 0.3f, -0.75f), kOrbitStart,
                 EyePlace::insideShadow, 12, true}),
     [](const ::testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
