@@ -31,6 +31,7 @@ struct Report {
     size_t helperResident;
     size_t heapPeak;
     size_t largestRequest;
+    char firstMessage[160];
 };
 
 // A field of /proc/self/status in bytes ("VmRSS:", "VmHWM:"), or 0.
@@ -100,9 +101,11 @@ void resetResidentPeak() {
         work(index);
         const countingallocator::Figures heap = countingallocator::figures();
         const size_t residentPeak = statusBytes("VmHWM:");
-        const Report report{index, cpuSecondsSoFar() + cpuSecondsSoFar(RUSAGE_CHILDREN) - cpuAtStart,
-                            residentPeak > residentAtStart ? residentPeak - residentAtStart : 0,
-                            helperResidentSoFar(), heap.peakHeldGrowth, heap.largestRequest};
+        Report report{index, cpuSecondsSoFar() + cpuSecondsSoFar(RUSAGE_CHILDREN) - cpuAtStart,
+                      residentPeak > residentAtStart ? residentPeak - residentAtStart : 0,
+                      helperResidentSoFar(), heap.peakHeldGrowth, heap.largestRequest, {}};
+        const ssize_t said = ::pread(STDERR_FILENO, report.firstMessage, sizeof report.firstMessage - 1, 0);
+        report.firstMessage[said > 0 ? said : 0] = '\0';
         (void)!::write(reportFd, &report, sizeof report);
     }
 #if defined(SHADOWKIT_SANITIZED_CHILDREN)
@@ -143,6 +146,7 @@ size_t runChildFrom(size_t first, size_t end, const std::function<void(size_t)>&
         done.helperResident = report.helperResident;
         done.heapPeak = report.heapPeak;
         done.largestRequest = report.largestRequest;
+        done.firstMessage = report.firstMessage;
     }
     ::close(ends[0]);
     int status = 0;

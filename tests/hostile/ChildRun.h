@@ -21,6 +21,7 @@ struct Figures {
     size_t heapPeak = 0;        // bytes
     size_t largestRequest = 0;  // bytes
     std::string errors;         // the child's standard error, kept when it did not finish
+    std::string firstMessage;   // the start of what a finished piece wrote on standard error
 };
 
 // work(0) to work(count - 1), one after another in as few children as can be: a child goes on

@@ -1,11 +1,13 @@
 // The measuring children themselves: a piece that crashes, runs away or (under the sanitizer)
-// leaks is told apart from the pieces around it, and the figures of a piece are its own.
+// leaks is told apart from the pieces around it, and the figures and messages of a piece are
+// its own.
 
 #include "ChildRun.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -24,11 +26,12 @@ void touchBlock() {
 }
 
 TEST(ChildRun, EachPieceIsMeasuredAndAFailureEndsOnlyItsPiece) {
-    enum Piece { Quiet, Crash, Block, Runaway, Leak, Last };
+    enum Piece { Quiet, Talk, Crash, Block, Runaway, Leak, Last };
     const std::vector<childrun::Figures> figures = childrun::runEach(
         Last,
         [](size_t piece) {
             switch (piece) {
+            case Talk: std::fputs("a message\n", stderr); break;
             case Crash: std::raise(SIGSEGV); break;
             case Block: touchBlock(); break;
             case Runaway:
@@ -45,6 +48,9 @@ TEST(ChildRun, EachPieceIsMeasuredAndAFailureEndsOnlyItsPiece) {
     ASSERT_EQ(figures.size(), size_t(Last));
     EXPECT_TRUE(figures[Quiet].finished);
     EXPECT_LT(figures[Quiet].heapPeak, kBlock / 4);
+    EXPECT_EQ(figures[Quiet].firstMessage, "");
+    EXPECT_TRUE(figures[Talk].finished);
+    EXPECT_EQ(figures[Talk].firstMessage, "a message\n");
     EXPECT_FALSE(figures[Crash].finished);
     // The sanitizer reports the fault and exits; without it the signal ends the child.
     EXPECT_TRUE(figures[Crash].signal == SIGSEGV || figures[Crash].exitStatus != 0);
