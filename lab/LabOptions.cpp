@@ -30,7 +30,8 @@ const char* const kLabUsage =
     "Keys: 1 z-pass, 2 z-fail, 3 auto, s two-sided/two-pass, v volumes, p pause the light,\n"
     "c far plane (infinite, finite with depth clamp, finite), h keys on screen, q or Escape quit.\n"
     "Mouse: drag to orbit the camera, wheel to zoom.\n"
-    "Exit status: 0 done, 1 a mesh could not be used, 2 usage error.\n";
+    "Exit status: 0 done, 1 a mesh could not be used or the screenshot not written,\n"
+    "2 usage error.\n";
 
 namespace {
 
