@@ -3,6 +3,8 @@
 #include <cerrno>
 
 #include <fcntl.h>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -77,4 +79,12 @@ bool writeFully(int fd, const void* bytes, size_t count) {
         count -= static_cast<size_t>(written);
     }
     return true;
+}
+
+bool writeNewFile(const char* path, const void* bytes, size_t count) {
+    if (path == nullptr) return false;
+    FileDescriptor file(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!file.isOpen()) return false;
+    const bool written = writeFully(file.get(), bytes, count);
+    return file.close() && written;
 }

@@ -39,3 +39,6 @@ int64_t readFullyAt(int fd, int64_t offset, void* destination, size_t count);
 // Writes every byte, resuming after partial writes and interruptions; false when a write fails
 // or makes no progress.
 bool writeFully(int fd, const void* bytes, size_t count);
+// Creates path with mode 0644 (or truncates it) and writes the bytes; false on any failure,
+// the closing included.
+bool writeNewFile(const char* path, const void* bytes, size_t count);

@@ -1,7 +1,5 @@
 #include "loaders/BmpWriter.h"
 
-#include <fcntl.h>
-
 #include "base/FileDescriptor.h"
 #include "base/ImageLimits.h"
 
@@ -56,11 +54,6 @@ std::vector<uint8_t> encodeBmp(int32_t width, int32_t height, const uint8_t* rgb
 }
 
 bool writeBmp(const char* path, int32_t width, int32_t height, const uint8_t* rgbRows) {
-    if (path == nullptr) return false;
     const std::vector<uint8_t> bytes = encodeBmp(width, height, rgbRows);
-    if (bytes.empty()) return false;
-    FileDescriptor file(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!file.isOpen()) return false;
-    const bool written = writeFully(file.get(), bytes.data(), bytes.size());
-    return file.close() && written;
+    return !bytes.empty() && writeNewFile(path, bytes.data(), bytes.size());
 }

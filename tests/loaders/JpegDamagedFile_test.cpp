@@ -155,27 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JpegDamagedFile, CmykFileIsRefused) {
     const uint32_t width = 8, height = 8;
     const std::vector<uint8_t> samples = loadertest::pictureSamples(width, height, 4);
-    jpeg_compress_struct compressor{};
-    jpeg_error_mgr errors{};
-    compressor.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&compressor);
-    unsigned char* output = nullptr;
-    unsigned long outputSize = 0;
-    jpeg_mem_dest(&compressor, &output, &outputSize);
-    compressor.image_width = width;
-    compressor.image_height = height;
-    compressor.input_components = 4;
-    compressor.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&compressor);
-    jpeg_start_compress(&compressor, TRUE);
-    while (compressor.next_scanline < height) {
-        JSAMPROW row = const_cast<JSAMPROW>(samples.data() + compressor.next_scanline * width * 4);
-        jpeg_write_scanlines(&compressor, &row, 1);
-    }
-    jpeg_finish_compress(&compressor);
-    const std::vector<uint8_t> file(output, output + outputSize);
-    jpeg_destroy_compress(&compressor);
-    std::free(output);
+    const std::vector<uint8_t> file = jpegtest::encode(samples.data(), width, height, 4, {75});
 
     JpegLoader loader;
     EXPECT_EQ(loadWith(loader, file), nullptr);

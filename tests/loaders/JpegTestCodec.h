@@ -8,6 +8,8 @@
 
 #include <jpeglib.h>
 
+#include "loaders/JpegWriter.h"
+
 namespace jpegtest {
 
 struct EncodeOptions {
@@ -18,41 +20,25 @@ struct EncodeOptions {
     std::vector<jpeg_scan_info> scans = {}; // a progression of its own instead of the library's
 };
 
-// Pixels top-down, `components` (1 or 3) bytes each.
+// Pixels top-down, `components` (1, 3 or 4 for CMYK) bytes each, through the loaders' writer.
 inline std::vector<uint8_t> encode(const uint8_t* pixels, uint32_t width, uint32_t height,
                                    int components, const EncodeOptions& options = {}) {
-    jpeg_compress_struct compressor{};
-    jpeg_error_mgr errors{};
-    compressor.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&compressor);
-    unsigned char* output = nullptr;
-    unsigned long outputSize = 0;
-    jpeg_mem_dest(&compressor, &output, &outputSize);
-    compressor.image_width = width;
-    compressor.image_height = height;
-    compressor.input_components = components;
-    compressor.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&compressor);
-    jpeg_set_quality(&compressor, options.quality, TRUE);
-    if (options.fullChroma && components == 3)
-        for (int c = 0; c < 3; ++c) compressor.comp_info[c].h_samp_factor = compressor.comp_info[c].v_samp_factor = 1;
-    if (options.progressive) jpeg_simple_progression(&compressor);
-    if (!options.scans.empty()) {
-        compressor.scan_info = options.scans.data();
-        compressor.num_scans = int(options.scans.size());
+    JpegEncoding encoding;
+    encoding.quality = options.quality;
+    encoding.progressive = options.progressive;
+    encoding.fullChroma = options.fullChroma;
+    encoding.arithmetic = options.arithmetic;
+    for (const jpeg_scan_info& info : options.scans) {
+        JpegScan scan;
+        scan.componentCount = info.comps_in_scan;
+        for (int c = 0; c < 4; ++c) scan.components[c] = info.component_index[c];
+        scan.spectralStart = info.Ss;
+        scan.spectralEnd = info.Se;
+        scan.successiveHigh = info.Ah;
+        scan.successiveLow = info.Al;
+        encoding.scans.push_back(scan);
     }
-    compressor.arith_code = options.arithmetic ? TRUE : FALSE;
-    jpeg_start_compress(&compressor, TRUE);
-    const size_t stride = size_t(width) * components;
-    while (compressor.next_scanline < height) {
-        JSAMPROW row = const_cast<JSAMPROW>(pixels + compressor.next_scanline * stride);
-        jpeg_write_scanlines(&compressor, &row, 1);
-    }
-    jpeg_finish_compress(&compressor);
-    std::vector<uint8_t> file(output, output + outputSize);
-    jpeg_destroy_compress(&compressor);
-    std::free(output);
-    return file;
+    return encodeJpeg(int32_t(width), int32_t(height), components, pixels, encoding);
 }
 
 struct Decoded {

@@ -7,8 +7,7 @@
 
 #include "loaders/BmpWriter.h"
 #include "loaders/DdsTestFile.h"
-#include "tools/texgen/JpegWriter.h"
-#include "support/TestPaths.h"
+#include "loaders/JpegWriter.h"
 
 namespace imagefiles {
 
@@ -21,16 +20,6 @@ std::vector<uint8_t> flipRows(int width, int height, int components, const std::
         std::memcpy(&flipped[size_t(height - 1 - y) * rowBytes], &rows[size_t(y) * rowBytes], rowBytes);
     }
     return flipped;
-}
-
-std::string readFile(const std::string& path) {
-    std::string bytes;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
-        std::fclose(file);
-    }
-    return bytes;
 }
 
 } // namespace
@@ -63,11 +52,10 @@ std::string png(int width, int height, int components, const std::vector<uint8_t
 }
 
 std::string jpeg(int width, int height, const std::vector<uint8_t>& rgbTopDown) {
-    RgbImage image(width, height);
-    image.pixels = rgbTopDown;
-    testsupport::TempDir folder;
-    const std::string path = folder.file("image.jpg");
-    return writeJpeg(path, image, 95) ? readFile(path) : std::string();
+    JpegEncoding encoding;
+    encoding.quality = 95;
+    const std::vector<uint8_t> file = encodeJpeg(width, height, 3, rgbTopDown.data(), encoding);
+    return std::string(file.begin(), file.end());
 }
 
 std::string tga(int width, int height, int components, const std::vector<uint8_t>& topDown) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "loaders/BmpWriter.h"
+#include "loaders/JpegWriter.h"
 #include "tools/common/ToolCli.h"
-#include "tools/texgen/JpegWriter.h"
 #include "tools/texgen/RustTexture.h"
 #include "tools/texgen/WoodTexture.h"
 
@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
         return toolcli::kExitFailure;
     }
     errno = 0;
-    if (!writeJpeg(oxidated, makeOxidatedImage(kOxidatedSize), kJpegQuality)) {
+    const RgbImage rust = makeOxidatedImage(kOxidatedSize);
+    if (!writeJpeg(oxidated.c_str(), rust.width, rust.height, rust.pixels.data(), kJpegQuality)) {
         toolcli::reportFailure(kProgram, oxidated, errno != 0 ? std::strerror(errno) : "cannot be written");
         return toolcli::kExitFailure;
     }
