@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "CorpusConformance.h"
@@ -181,6 +182,7 @@ void checkFormat(TextureLoader& loader, const std::string& format, std::initiali
                  const Exception (&table)[N], magick::CompareMode compare = {}) {
     SKIP_WITHOUT_CORPUS();
     const std::string folder = "realworld/" + format;
+    if (!std::filesystem::is_directory(testsupport::corpusDir() + "/" + folder)) GTEST_SKIP() << "no " << folder;
     size_t checked = 0;
     testing::internal::CaptureStderr(); // the image libraries' warnings on damaged files
     for (const char* extension : extensions)
