@@ -18,6 +18,7 @@
 #include "TgaFixture.h"
 #include "ZipFixture.h"
 #include "loaders/BmpWriter.h"
+#include "shadow/MeshShapes.h"
 
 namespace {
 
@@ -318,6 +319,33 @@ void writeRarReplySeeds(const std::filesystem::path& root) {
                  replyfixture::dataFrame(5, false, 0) + "bytes" + replyfixture::dataEnd());
 }
 
+// OBJ text of the project's own test shapes, closed and refused, and a few forms the shapes
+// do not use (a quad, relative indices, texture and normal indices).
+std::string objText(const shadow::TriangleMesh& mesh) {
+    std::string text;
+    char line[96];
+    for (const Vector3& p : mesh.positions) {
+        std::snprintf(line, sizeof line, "v %.9g %.9g %.9g\n", p.x, p.y, p.z);
+        text += line;
+    }
+    for (const shadow::Triangle& t : mesh.triangles) {
+        std::snprintf(line, sizeof line, "f %d %d %d\n", t.index[0] + 1, t.index[1] + 1, t.index[2] + 1);
+        text += line;
+    }
+    return text;
+}
+
+void writeObjSeeds(const std::filesystem::path& root) {
+    const SeedFolder folder(root, "obj");
+    folder.write("cube.obj", objText(shadow::makeCube(0.7f)));
+    folder.write("sphere.obj", objText(shadow::makeSphere(0.8f, 8, 4)));
+    folder.write("knot.obj", objText(shadow::makeTorusKnot(1, 16, 4)));
+    folder.write("holed_sphere.obj", objText(shadow::makeSphereWithHole(0.8f, 8, 4)));
+    folder.write("finned_cube.obj", objText(shadow::makeCubeWithFin(0.7f)));
+    folder.write("forms.obj", "o quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n"
+                              "f 1/1/1 2/1/1 3/1/1 4/1/1\nf -1 -2 -3\nf 1//1 3//1 4//1\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -337,5 +365,6 @@ int main(int argc, char** argv) {
     writeZipSeeds(root);
     writeRarSeeds(root);
     writeRarReplySeeds(root);
+    writeObjSeeds(root);
     return 0;
 }

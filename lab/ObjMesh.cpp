@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -10,22 +11,13 @@
 
 namespace lab {
 
-bool readObjMesh(const std::string& path, shadow::TriangleMesh& mesh, std::string& reason) {
-    struct stat info{};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        reason = "cannot open file";
-        return false;
-    }
-    if (info.st_size > kMaxObjBytes) {
-        reason = "file too large";
-        return false;
-    }
+bool parseObjMesh(std::istream& in, shadow::TriangleMesh& mesh, std::string& reason) {
     tinyobj::attrib_t attrib;
     std::vector<tinyobj::shape_t> shapes;
     std::vector<tinyobj::material_t> materials;
     std::string warning, error;
-    // No material base folder: the lab draws no materials, so none is looked for.
-    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, path.c_str(), nullptr, true)) {
+    // No material reader: the lab draws no materials, and a file names no other file it opens.
+    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, &in, nullptr, true)) {
         reason = error.empty() ? "not a readable OBJ file" : error;
         while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
         return false;
@@ -53,6 +45,24 @@ bool readObjMesh(const std::string& path, shadow::TriangleMesh& mesh, std::strin
         return false;
     }
     return true;
+}
+
+bool readObjMesh(const std::string& path, shadow::TriangleMesh& mesh, std::string& reason) {
+    struct stat info{};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        reason = "cannot open file";
+        return false;
+    }
+    if (info.st_size > kMaxObjBytes) {
+        reason = "file too large";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        reason = "cannot open file";
+        return false;
+    }
+    return parseObjMesh(in, mesh, reason);
 }
 
 bool writeObjMesh(const std::string& path, const shadow::TriangleMesh& mesh) {

@@ -2,6 +2,7 @@
 // Wavefront OBJ files as triangle meshes: read through tinyobjloader (polygons triangulated,
 // every object of the file in one mesh), written by the project's own shape generator.
 
+#include <istream>
 #include <string>
 
 #include "shadow/TriangleMesh.h"
@@ -11,7 +12,10 @@ namespace lab {
 // Files above this size are refused before they are read.
 constexpr long long kMaxObjBytes = 256LL << 20;
 
-// False with a reason (e.g. "cannot open file", "no faces") when the file gives no mesh.
+// False with a reason (e.g. "no faces") when the text gives no mesh. Material libraries are
+// not read.
+bool parseObjMesh(std::istream& in, shadow::TriangleMesh& mesh, std::string& reason);
+// The same from a file; "cannot open file" and "file too large" are refused before reading.
 bool readObjMesh(const std::string& path, shadow::TriangleMesh& mesh, std::string& reason);
 // False when the file cannot be written completely.
 bool writeObjMesh(const std::string& path, const shadow::TriangleMesh& mesh);
