@@ -47,8 +47,9 @@ bool openRegularFile(const char* path, FileDescriptor& file, int64_t& length) {
     if (!file.isOpen()) return false;
     struct stat info;
     const bool regular = ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0;
-    const int flags = regular ? ::fcntl(file.get(), F_GETFL) : -1;
-    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    // Back to blocking reads. O_NONBLOCK is the only status flag the open set, so clearing
+    // them all takes one call (F_SETFL leaves the access mode alone).
+    if (!regular || ::fcntl(file.get(), F_SETFL, 0) != 0) {
         file.reset();
         return false;
     }

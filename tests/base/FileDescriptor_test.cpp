@@ -63,4 +63,27 @@ TEST(FileDescriptor, FailuresOnBadDescriptors) {
     EXPECT_EQ(readFully(input.get(), &byte, 1), 0);
 }
 
+// A regular file opens with its length and reads in blocking mode; anything else stays closed.
+TEST(FileDescriptor, OpenRegularFileGivesABlockingDescriptorAndTheLength) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("bytes");
+    ASSERT_TRUE(testsupport::writeFile(path, std::string("twelve bytes")));
+    FileDescriptor file;
+    int64_t length = -1;
+    ASSERT_TRUE(openRegularFile(path.c_str(), file, length));
+    EXPECT_EQ(length, 12);
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    EXPECT_EQ(flags & O_NONBLOCK, 0);
+    EXPECT_EQ(flags & O_ACCMODE, O_RDONLY);
+    EXPECT_NE(::fcntl(file.get(), F_GETFD) & FD_CLOEXEC, 0);
+
+    for (const std::string& other : {dir.path(), std::string("/dev/null"), dir.file("missing")}) {
+        FileDescriptor refused;
+        int64_t unchanged = -1;
+        EXPECT_FALSE(openRegularFile(other.c_str(), refused, unchanged)) << other;
+        EXPECT_FALSE(refused.isOpen()) << other;
+        EXPECT_EQ(unchanged, -1) << other;
+    }
+}
+
 } // namespace
