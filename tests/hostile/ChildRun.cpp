@@ -1,6 +1,5 @@
 #include "ChildRun.h"
 
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -63,11 +62,11 @@ double cpuSecondsSoFar(int who = RUSAGE_SELF) {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The CPU guard from now on: the time used so far plus the piece's allowance.
+// The CPU guard from now on: the whole seconds used so far plus the piece's allowance.
 void guardCpu(unsigned seconds) {
     rlimit limit{};
     ::getrlimit(RLIMIT_CPU, &limit);
-    const rlim_t soft = rlim_t(std::ceil(cpuSecondsSoFar())) + seconds;
+    const rlim_t soft = rlim_t(cpuSecondsSoFar()) + seconds;
     limit.rlim_cur = limit.rlim_max == RLIM_INFINITY || soft < limit.rlim_max ? soft : limit.rlim_max;
     ::setrlimit(RLIMIT_CPU, &limit);
 }
