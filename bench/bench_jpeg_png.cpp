@@ -1,5 +1,8 @@
 // JPEG and PNG loaders against libjpeg-turbo and libpng used directly on the same bytes.
-// Inputs are 4096 x 4096 photo-like pictures (gradients with noise) encoded in the set-up.
+// Inputs are 4096 x 4096 pictures encoded in the set-up: gradients with heavy noise (the JPEG
+// inputs and BM_PngRgb/Rgba), photo-like ones with camera-like noise (BM_PngPhoto*), a flat
+// screenshot-like one, and small photo-like ones (64 x 64, 256 x 256). The PNG loader
+// (fast path first) is set beside its own libpng path forced and libpng's simplified API.
 
 #include <benchmark/benchmark.h>
 
@@ -24,14 +27,43 @@ constexpr uint32_t kSize = benchsupport::kCodecSize;
 
 std::unique_ptr<FileData> fileOf(const std::vector<uint8_t>& bytes) { return benchsupport::fileOf(bytes); }
 
-void runLoader(benchmark::State& state, TextureLoader& loader, const std::vector<uint8_t>& bytes) {
+void runLoader(benchmark::State& state, TextureLoader& loader, const std::vector<uint8_t>& bytes,
+               uint32_t size = kSize) {
     std::unique_ptr<FileData> file = fileOf(bytes);
     for (auto _ : state) {
         std::unique_ptr<Texture> image(loader.load(file.get()));
         if (image == nullptr) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(image->getData());
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(kSize) * kSize);
+    state.SetItemsProcessed(state.iterations() * int64_t(size) * size);
+}
+
+void runLibpngPath(benchmark::State& state, const std::vector<uint8_t>& bytes, uint32_t size = kSize) {
+    std::unique_ptr<FileData> file = fileOf(bytes);
+    PngLoader loader;
+    for (auto _ : state) {
+        DecodeResult result = loader.decodeWithLibpng(file.get());
+        if (result.image == nullptr) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(result.image->getData());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(size) * size);
+}
+
+// libpng's simplified API from memory into a fresh buffer, in the file's own channel layout.
+void simplifiedPng(benchmark::State& state, const std::vector<uint8_t>& bytes, png_uint_32 format,
+                   uint32_t size = kSize) {
+    for (auto _ : state) {
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) state.SkipWithError("begin failed");
+        image.format = format;
+        uint8_t* pixels = static_cast<uint8_t*>(std::malloc(PNG_IMAGE_SIZE(image)));
+        if (!png_image_finish_read(&image, nullptr, pixels, 0, nullptr)) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(pixels);
+        std::free(pixels);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(size) * size);
 }
 
 // libjpeg-turbo the usual way: memory source, all rows handed over at once, a fresh buffer.
@@ -117,16 +149,63 @@ void BM_PngRgb_Loader(benchmark::State& state) {
     runLoader(state, loader, benchsupport::pngRgbFile());
 }
 void BM_PngRgb_Direct(benchmark::State& state) { directPng(state, benchsupport::pngRgbFile()); }
+void BM_PngRgb_LibpngPath(benchmark::State& state) { runLibpngPath(state, benchsupport::pngRgbFile()); }
+void BM_PngRgb_Simplified(benchmark::State& state) {
+    simplifiedPng(state, benchsupport::pngRgbFile(), PNG_FORMAT_RGB);
+}
+void BM_PngPhotoRgb_Loader(benchmark::State& state) {
+    PngLoader loader;
+    runLoader(state, loader, benchsupport::pngPhotoRgbFile());
+}
+void BM_PngPhotoRgb_LibpngPath(benchmark::State& state) { runLibpngPath(state, benchsupport::pngPhotoRgbFile()); }
+void BM_PngPhotoRgb_Simplified(benchmark::State& state) {
+    simplifiedPng(state, benchsupport::pngPhotoRgbFile(), PNG_FORMAT_RGB);
+}
+void BM_PngPhotoRgba_Loader(benchmark::State& state) {
+    PngLoader loader;
+    runLoader(state, loader, benchsupport::pngPhotoRgbaFile());
+}
+void BM_PngPhotoRgba_LibpngPath(benchmark::State& state) { runLibpngPath(state, benchsupport::pngPhotoRgbaFile()); }
+void BM_PngPhotoRgba_Simplified(benchmark::State& state) {
+    simplifiedPng(state, benchsupport::pngPhotoRgbaFile(), PNG_FORMAT_RGBA);
+}
+void BM_PngRgbFlat_Loader(benchmark::State& state) {
+    PngLoader loader;
+    runLoader(state, loader, benchsupport::pngFlatRgbFile());
+}
+void BM_PngRgbFlat_LibpngPath(benchmark::State& state) { runLibpngPath(state, benchsupport::pngFlatRgbFile()); }
+void BM_PngRgbFlat_Simplified(benchmark::State& state) {
+    simplifiedPng(state, benchsupport::pngFlatRgbFile(), PNG_FORMAT_RGB);
+}
+void smallLoader(benchmark::State& state) {
+    PngLoader loader;
+    const uint32_t size = uint32_t(state.range(0));
+    runLoader(state, loader, benchsupport::pngSmallRgbFile(size), size);
+}
+void BM_PngRgbSmall_Loader(benchmark::State& state) { smallLoader(state); }
+void BM_PngRgbSmall_LibpngPath(benchmark::State& state) {
+    const uint32_t size = uint32_t(state.range(0));
+    runLibpngPath(state, benchsupport::pngSmallRgbFile(size), size);
+}
+void BM_PngRgbSmall_Simplified(benchmark::State& state) {
+    const uint32_t size = uint32_t(state.range(0));
+    simplifiedPng(state, benchsupport::pngSmallRgbFile(size), PNG_FORMAT_RGB, size);
+}
 void BM_PngRgba_Loader(benchmark::State& state) {
     PngLoader loader;
     runLoader(state, loader, benchsupport::pngRgbaFile());
 }
 void BM_PngRgba_Direct(benchmark::State& state) { directPng(state, benchsupport::pngRgbaFile()); }
+void BM_PngRgba_LibpngPath(benchmark::State& state) { runLibpngPath(state, benchsupport::pngRgbaFile()); }
+void BM_PngRgba_Simplified(benchmark::State& state) {
+    simplifiedPng(state, benchsupport::pngRgbaFile(), PNG_FORMAT_RGBA);
+}
 void BM_PngPalette_Loader(benchmark::State& state) {
     PngLoader loader;
     runLoader(state, loader, benchsupport::pngPaletteFile());
 }
 void BM_PngPalette_Direct(benchmark::State& state) { directPng(state, benchsupport::pngPaletteFile()); }
+void BM_PngPalette_LibpngPath(benchmark::State& state) { runLibpngPath(state, benchsupport::pngPaletteFile()); }
 
 } // namespace
 
@@ -136,10 +215,27 @@ BENCHMARK(BM_JpegGrey_Loader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegGrey_DirectRgb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegGrey_DirectGrey)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngRgb_Loader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngRgb_LibpngPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngRgb_Simplified)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngRgb_Direct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngRgba_Loader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngRgba_LibpngPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngRgba_Simplified)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngRgba_Direct)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngPhotoRgb_Loader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngPhotoRgb_LibpngPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngPhotoRgb_Simplified)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngPhotoRgba_Loader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngPhotoRgba_LibpngPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngPhotoRgba_Simplified)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngRgbFlat_Loader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngRgbFlat_LibpngPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngRgbFlat_Simplified)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngRgbSmall_Loader)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PngRgbSmall_LibpngPath)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PngRgbSmall_Simplified)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PngPalette_Loader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngPalette_LibpngPath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngPalette_Direct)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

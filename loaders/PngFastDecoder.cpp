@@ -32,25 +32,31 @@ bool windowCoversOutput(const PngLayout& layout, size_t outputBytes) {
     return windowBits >= 15 || outputBytes <= (size_t(1) << windowBits);
 }
 
-// The image data in one piece: the only chunk's contents in place, or the chunks joined.
-const uint8_t* joinedImageData(const PngLayout& layout, HeapBuffer<uint8_t>& joined) {
+// The image data in one piece: the only chunk's contents in place, or the chunks joined in the
+// scratch space when there is one (the image's own buffer, rewritten whole afterwards), else in
+// a buffer of their own.
+const uint8_t* joinedImageData(const PngLayout& layout, uint8_t* scratch, HeapBuffer<uint8_t>& joined) {
     if (layout.imageData.size() == 1) return layout.imageData.front().data;
-    joined.reset(static_cast<uint8_t*>(std::malloc(layout.imageDataBytes)));
-    if (!joined) return nullptr;
-    adviseHugePages(joined.get(), layout.imageDataBytes);
+    uint8_t* target = scratch;
+    if (target == nullptr) {
+        joined.reset(static_cast<uint8_t*>(std::malloc(layout.imageDataBytes)));
+        if (!joined) return nullptr;
+        adviseHugePages(joined.get(), layout.imageDataBytes);
+        target = joined.get();
+    }
     size_t at = 0;
     for (const PngByteSpan& span : layout.imageData) {
-        std::memcpy(joined.get() + at, span.data, span.size);
+        std::memcpy(target + at, span.data, span.size);
         at += span.size;
     }
-    return joined.get();
+    return target;
 }
 
 // The filtered rows (a filter byte, then the row), exactly filteredBytes of them: a stream that
 // ends early, runs on, leaves data unread or fails its Adler-32 is libpng's to report.
-HeapBuffer<uint8_t> inflateRows(const PngLayout& layout, size_t filteredBytes) {
+HeapBuffer<uint8_t> inflateRows(const PngLayout& layout, size_t filteredBytes, uint8_t* scratch) {
     HeapBuffer<uint8_t> joined;
-    const uint8_t* input = joinedImageData(layout, joined);
+    const uint8_t* input = joinedImageData(layout, scratch, joined);
     if (input == nullptr) return nullptr;
     std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
     HeapBuffer<uint8_t> rows(static_cast<uint8_t*>(std::malloc(filteredBytes)));
@@ -120,10 +126,13 @@ std::unique_ptr<Texture> decodePngFast(const uint8_t* bytes, size_t byteCount) {
     const size_t filteredBytes = size_t(layout.height) * (1 + rowBytes);
     if (!windowCoversOutput(layout, filteredBytes)) return nullptr;
 
-    HeapBuffer<uint8_t> filtered = inflateRows(layout, filteredBytes);
-    if (!filtered) return nullptr;
     DecodeResult made = makeImage(layout.width, layout.height, components, PixelWrites::whole);
     if (!made.image) return nullptr;
+    // Every byte of the image is written by the unfiltering, so until then its buffer can hold
+    // the joined image data: fewer fresh pages, and no more memory than image and filtered rows.
+    uint8_t* scratch = layout.imageDataBytes <= imageBytes ? made.image->getData() : nullptr;
+    HeapBuffer<uint8_t> filtered = inflateRows(layout, filteredBytes, scratch);
+    if (!filtered) return nullptr;
     const bool unfiltered = layout.colorType == 3
                                 ? unfilterPaletteIntoImage(filtered.get(), layout, *made.image)
                                 : unfilterIntoImage(filtered.get(), rowBytes, pixelBytes, *made.image);

@@ -50,6 +50,90 @@ inline const std::vector<uint8_t>& pngRgbaFile() {
     return file;
 }
 
+// A screenshot-like picture: a flat desktop, windows of flat colours with borders, title bars
+// and rows of glyph-like pixel runs, as PNG holds screen captures and user-interface art.
+inline std::vector<uint8_t> flatPicture(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> rgb(size_t(width) * height * 3);
+    auto fill = [&](uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, uint8_t r, uint8_t g, uint8_t b) {
+        for (uint32_t y = y0; y < y1 && y < height; ++y)
+            for (uint32_t x = x0; x < x1 && x < width; ++x) {
+                uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
+                p[0] = r;
+                p[1] = g;
+                p[2] = b;
+            }
+    };
+    fill(0, 0, width, height, 58, 110, 165);
+    uint32_t state = 4242;
+    auto next = [&state](uint32_t bound) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % bound;
+    };
+    for (int window = 0; window < 40; ++window) {
+        const uint32_t x0 = next(width * 3 / 4), y0 = next(height * 3 / 4);
+        const uint32_t x1 = x0 + 200 + next(width / 3), y1 = y0 + 150 + next(height / 3);
+        fill(x0, y0, x1, y1, 90, 90, 90);
+        fill(x0 + 1, y0 + 1, x1 - 1, y1 - 1, 240, 240, 240);
+        fill(x0 + 1, y0 + 1, x1 - 1, y0 + 24, uint8_t(40 + next(60)), uint8_t(80 + next(60)), 200);
+        for (uint32_t line = y0 + 36; line + 12 < y1; line += 18)
+            for (uint32_t x = x0 + 8; x + 8 < x1; x += 7)
+                if (next(5) != 0) fill(x, line + next(3), x + 1 + next(5), line + 9, 20, 20, 20);
+    }
+    return rgb;
+}
+
+inline const std::vector<uint8_t>& pngFlatRgbFile() {
+    static const std::vector<uint8_t> file = pngtest::encode(
+        {PNG_COLOR_TYPE_RGB, 8, false}, kCodecSize, kCodecSize, widenSamples(flatPicture(kCodecSize, kCodecSize)));
+    return file;
+}
+
+// A photo-like picture as a camera gives it: smooth shading over soft-edged regions, with two bits
+// of sensor noise (the gradients-with-noise pictures above carry five, which no camera does).
+// A fourth channel is a soft mask.
+inline std::vector<uint8_t> photoPicture(uint32_t width, uint32_t height, int channels, uint32_t seed) {
+    std::vector<uint8_t> samples(size_t(width) * height * channels);
+    uint32_t state = seed * 2654435761u + 7;
+    size_t i = 0;
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const double u = double(x) / width, v = double(y) / height;
+            const bool region = (u - 0.4) * (u - 0.4) + (v - 0.55) * (v - 0.55) < 0.08;
+            for (int c = 0; c < channels; ++c) {
+                state = state * 1664525u + 1013904223u;
+                const int noise = int(state >> 30) - 2;
+                double value;
+                if (c == 3) value = 255.0 * (1.0 - 0.8 * ((u - 0.5) * (u - 0.5) + (v - 0.5) * (v - 0.5)));
+                else value = 60 + 90 * u * (1 + 0.3 * c) + 50 * v + (region ? 40.0 - 25 * c : 0.0);
+                const int sample = int(value) + noise;
+                samples[i++] = uint8_t(sample < 0 ? 0 : sample > 255 ? 255 : sample);
+            }
+        }
+    }
+    return samples;
+}
+
+inline const std::vector<uint8_t>& pngPhotoRgbFile() {
+    static const std::vector<uint8_t> file = pngtest::encode(
+        {PNG_COLOR_TYPE_RGB, 8, false}, kCodecSize, kCodecSize, widenSamples(photoPicture(kCodecSize, kCodecSize, 3, 5)));
+    return file;
+}
+
+inline const std::vector<uint8_t>& pngPhotoRgbaFile() {
+    static const std::vector<uint8_t> file = pngtest::encode({PNG_COLOR_TYPE_RGB_ALPHA, 8, false}, kCodecSize,
+                                                             kCodecSize, widenSamples(photoPicture(kCodecSize, kCodecSize, 4, 6)));
+    return file;
+}
+
+// Photo-like RGB pictures of a small size, each encoded once.
+inline const std::vector<uint8_t>& pngSmallRgbFile(uint32_t size) {
+    static const std::vector<uint8_t> small64 =
+        pngtest::encode({PNG_COLOR_TYPE_RGB, 8, false}, 64, 64, widenSamples(photoPicture(64, 64, 3, 11)));
+    static const std::vector<uint8_t> small256 =
+        pngtest::encode({PNG_COLOR_TYPE_RGB, 8, false}, 256, 256, widenSamples(photoPicture(256, 256, 3, 12)));
+    return size <= 64 ? small64 : small256;
+}
+
 // A 6 x 7 x 6 colour cube, indexed from the RGB picture.
 inline const std::vector<uint8_t>& pngPaletteFile() {
     static const std::vector<uint8_t> file = [] {
