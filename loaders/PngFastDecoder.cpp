@@ -76,11 +76,18 @@ bool unfilterIntoImage(const uint8_t* filtered, size_t rowBytes, int pixelBytes,
     const std::vector<uint8_t> zeros(rowBytes, 0);
     uint8_t* data = image.getData();
     const uint8_t* prior = zeros.data();
-    for (uint32_t y = 0; y < height; ++y, filtered += 1 + rowBytes) {
+    const size_t stride = 1 + rowBytes;
+    uint32_t y = 0;
+    // Two rows at a time, so that their pixel chains overlap.
+    for (; y + 1 < height; y += 2, filtered += 2 * stride) {
         uint8_t* out = data + size_t(height - 1 - y) * rowBytes;
-        if (!unfilterPngRow(filtered[0], filtered + 1, prior, out, rowBytes, pixelBytes)) return false;
-        prior = out;
+        uint8_t* next = out - rowBytes;
+        if (!unfilterPngRowPair(filtered[0], filtered + 1, filtered[stride], filtered + stride + 1, prior, out, next,
+                                rowBytes, pixelBytes))
+            return false;
+        prior = next;
     }
+    if (y < height) return unfilterPngRow(filtered[0], filtered + 1, prior, data, rowBytes, pixelBytes);
     return true;
 }
 

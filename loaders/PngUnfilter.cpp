@@ -125,6 +125,47 @@ void unfilterPixels(const uint8_t* raw, const uint8_t* prior, uint8_t* out, size
     }
 }
 
+// Two rows at once, the second one pixel behind the first: the second row's b and c are the first
+// row's pixels just made, so the two chains run side by side instead of one after the other.
+template <size_t kBpp, typename StepA, typename StepB>
+void unfilterPixelPair(const uint8_t* rawA, const uint8_t* rawB, const uint8_t* prior, uint8_t* outA, uint8_t* outB,
+                       size_t n, StepA stepA, StepB stepB) {
+    const size_t pixels = n / kBpp;
+    __m128i a1 = _mm_setzero_si128(), c1 = _mm_setzero_si128(), a2 = _mm_setzero_si128();
+    size_t offset = 0;
+    for (size_t x = 0; x + 1 < pixels; ++x, offset += kBpp) {
+        const __m128i b1 = loadWide(prior + offset);
+        const __m128i next1 = stepA(loadWide(rawA + offset), a1, b1, c1);
+        storeWide(outA + offset, next1);
+        a2 = stepB(loadWide(rawB + offset), a2, next1, a1);
+        storeWide(outB + offset, a2);
+        c1 = b1;
+        a1 = next1;
+    }
+    if (pixels > 0) {
+        const __m128i b1 = loadExact(prior + offset, kBpp);
+        const __m128i next1 = stepA(loadExact(rawA + offset, kBpp), a1, b1, c1);
+        storeExact(outA + offset, next1, kBpp);
+        storeExact(outB + offset, stepB(loadExact(rawB + offset, kBpp), a2, next1, a1), kBpp);
+    }
+}
+
+template <size_t kBpp, typename StepA>
+void unfilterPairSecond(uint8_t filterB, const uint8_t* rawA, const uint8_t* rawB, const uint8_t* prior,
+                        uint8_t* outA, uint8_t* outB, size_t n, StepA stepA) {
+    if (filterB == kSub) unfilterPixelPair<kBpp>(rawA, rawB, prior, outA, outB, n, stepA, SubStep());
+    else if (filterB == kAverage) unfilterPixelPair<kBpp>(rawA, rawB, prior, outA, outB, n, stepA, AverageStep());
+    else unfilterPixelPair<kBpp>(rawA, rawB, prior, outA, outB, n, stepA, PaethStep());
+}
+
+template <size_t kBpp>
+void unfilterPairSimd(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, const uint8_t* rawB, const uint8_t* prior,
+                      uint8_t* outA, uint8_t* outB, size_t n) {
+    if (filterA == kSub) unfilterPairSecond<kBpp>(filterB, rawA, rawB, prior, outA, outB, n, SubStep());
+    else if (filterA == kAverage) unfilterPairSecond<kBpp>(filterB, rawA, rawB, prior, outA, outB, n, AverageStep());
+    else unfilterPairSecond<kBpp>(filterB, rawA, rawB, prior, outA, outB, n, PaethStep());
+}
+
 template <size_t kBpp>
 void unfilterLeftSimd(uint8_t filterType, const uint8_t* raw, const uint8_t* prior, uint8_t* out, size_t n) {
     if (filterType == kSub) unfilterPixels<kBpp>(raw, prior, out, n, SubStep());
@@ -160,7 +201,22 @@ bool unfilter(uint8_t filterType, const uint8_t* raw, const uint8_t* prior, uint
     }
 }
 
+bool looksLeft(uint8_t filterType) { return filterType == kSub || filterType == kAverage || filterType == kPaeth; }
+
 } // namespace
+
+bool unfilterPngRowPair(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, const uint8_t* rawB,
+                        const uint8_t* prior, uint8_t* outA, uint8_t* outB, size_t rowBytes, int pixelBytes) {
+#if defined(__SSE2__)
+    if (looksLeft(filterA) && looksLeft(filterB) && (pixelBytes == 3 || pixelBytes == 4)) {
+        if (pixelBytes == 4) unfilterPairSimd<4>(filterA, rawA, filterB, rawB, prior, outA, outB, rowBytes);
+        else unfilterPairSimd<3>(filterA, rawA, filterB, rawB, prior, outA, outB, rowBytes);
+        return true;
+    }
+#endif
+    return unfilterPngRow(filterA, rawA, prior, outA, rowBytes, pixelBytes) &&
+           unfilterPngRow(filterB, rawB, outA, outB, rowBytes, pixelBytes);
+}
 
 bool unfilterPngRow(uint8_t filterType, const uint8_t* raw, const uint8_t* prior, uint8_t* out, size_t rowBytes,
                     int pixelBytes) {

@@ -17,3 +17,8 @@ bool unfilterPngRow(uint8_t filterType, const uint8_t* raw, const uint8_t* prior
 // The same with the scalar code alone.
 bool unfilterPngRowScalar(uint8_t filterType, const uint8_t* raw, const uint8_t* prior, uint8_t* out,
                           size_t rowBytes, int pixelBytes);
+
+// Two consecutive rows: A below prior, B below A. The same as two unfilterPngRow calls; rows
+// that both look left (Sub, Average, Paeth) of 3 or 4 bytes per pixel are interleaved.
+bool unfilterPngRowPair(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, const uint8_t* rawB,
+                        const uint8_t* prior, uint8_t* outA, uint8_t* outB, size_t rowBytes, int pixelBytes);

@@ -25,6 +25,33 @@ TEST(PngUnfilter, SimdRowsMatchTheScalarCode) {
     }
 }
 
+TEST(PngUnfilter, RowPairsMatchTwoScalarRows) {
+    std::mt19937 random(9);
+    for (int bpp : {1, 3, 4}) {
+        for (uint8_t first = 0; first <= 4; ++first) {
+            for (uint8_t second = 0; second <= 4; ++second) {
+                for (size_t pixels : {size_t(1), size_t(2), size_t(5), size_t(33)}) {
+                    const size_t n = pixels * size_t(bpp);
+                    std::vector<uint8_t> rawA(n), rawB(n), prior(n), outA(n), outB(n), refA(n), refB(n);
+                    for (size_t i = 0; i < n; ++i) {
+                        rawA[i] = uint8_t(random());
+                        rawB[i] = uint8_t(random());
+                        prior[i] = uint8_t(random());
+                    }
+                    ASSERT_TRUE(unfilterPngRowPair(first, rawA.data(), second, rawB.data(), prior.data(), outA.data(),
+                                                   outB.data(), n, bpp));
+                    ASSERT_TRUE(unfilterPngRowScalar(first, rawA.data(), prior.data(), refA.data(), n, bpp));
+                    ASSERT_TRUE(unfilterPngRowScalar(second, rawB.data(), refA.data(), refB.data(), n, bpp));
+                    EXPECT_EQ(outA, refA) << bpp << " " << int(first) << " " << int(second) << " " << pixels;
+                    EXPECT_EQ(outB, refB) << bpp << " " << int(first) << " " << int(second) << " " << pixels;
+                }
+            }
+        }
+    }
+    std::vector<uint8_t> raw(8, 1), prior(8, 2), outA(8), outB(8);
+    EXPECT_FALSE(unfilterPngRowPair(1, raw.data(), 7, raw.data(), prior.data(), outA.data(), outB.data(), 8, 4));
+}
+
 TEST(PngUnfilter, UndefinedFilterTypesAreRefused) {
     std::vector<uint8_t> raw(12, 1), prior(12, 2), out(12, 0);
     for (int filter = 5; filter < 256; ++filter) {
