@@ -1,10 +1,10 @@
 // Every file of the shared corpus's hostile/ folder (fuzzing corpora, decoders' crash and
 // regression files, bombs) is fed to what its kind folder names, each in a child process:
 // the loader of that format (DDS also as a cube map), or the ZIP or RAR source with every
-// member. No file may crash it or draw a sanitizer report or a leak; none may ask for one block
-// beyond the image limit; a file of 64 KiB or less may cost at most 300 MB (heap, and in plain
-// builds resident memory) and 2 s of CPU time (plain builds); and a JPEG or PNG loader given a
-// file without its format's signature refuses it without a message.
+// member. No file may crash it or draw a sanitizer report or a leak, or break the bounds of
+// HostileInput.h (in plain builds: at most 300 MB resident and 2 s of CPU time for a file of
+// 64 KiB or less); and a JPEG or PNG loader given a file without its format's signature refuses
+// it without a message.
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ TEST_P(HostileCorpus, EveryFileIsReadWithinTheLimits) {
     const std::vector<childrun::Figures> measured = hostile::measureEach(kind.entry, paths);
     for (size_t i = 0; i < files.size(); ++i) {
         const childrun::Figures& figures = measured[i];
-        hostile::evaluate(files[i], size_t(std::filesystem::file_size(paths[i])), figures, nullptr);
+        hostile::evaluate(files[i], size_t(std::filesystem::file_size(paths[i])), figures);
         expectSilentWhenForeign(kind, files[i], paths[i], figures);
         if (!figures.finished) continue;
         costly.push_back({figures.cpuSeconds, std::max(figures.residentGrowth, figures.heapPeak),

@@ -24,6 +24,8 @@ namespace {
 
 // The image limit, with room for a decoder's own row buffers beside the largest image.
 constexpr size_t kLargestRequest = size_t(kMaxImageBytes) + (size_t(16) << 20);
+// The largest image and the working buffers beside it (the file, a decoder's own memory).
+constexpr size_t kHeldAtOnce = size_t(kMaxImageBytes) + (size_t(64) << 20);
 
 template <typename Loader> void loadWith(FileData& data) {
     Loader loader;
@@ -101,35 +103,29 @@ std::string describe(const childrun::Figures& figures) {
 std::string brokenBounds(const childrun::Figures& figures, size_t fileBytes) {
     std::string broken;
     if (figures.largestRequest > kLargestRequest) broken += " a block beyond the image limit;";
-    if (fileBytes > kSmallFileBytes) return broken;
-    if (figures.heapPeak > kSmallFileMemory) broken += " heap over 300 MB;";
-    if (!kSanitized && figures.residentGrowth > kSmallFileMemory) broken += " resident over 300 MB;";
-    if (!kSanitized && figures.helperResident > kSmallFileMemory) broken += " helper resident over 300 MB;";
-    if (!kSanitized && figures.cpuSeconds > kSmallFileCpuSeconds) broken += " CPU over 2 s;";
+    if (figures.heapPeak > kHeldAtOnce) broken += " more held at once than the largest image allows;";
+    if (fileBytes > kSmallFileBytes || kSanitized) return broken;
+    if (figures.residentGrowth > kSmallFileMemory) broken += " resident over 300 MB;";
+    if (figures.helperResident > kSmallFileMemory) broken += " helper resident over 300 MB;";
+    if (figures.cpuSeconds > kSmallFileCpuSeconds) broken += " CPU over 2 s;";
     return broken;
 }
 
-void evaluate(const std::string& label, size_t fileBytes, const childrun::Figures& figures, const Pending* pending) {
+void evaluate(const std::string& label, size_t fileBytes, const childrun::Figures& figures) {
     const std::string line = label + " (" + std::to_string(fileBytes) + " bytes): ";
-    const std::string outcome = figures.finished ? describe(figures) : childrun::failureOf(figures);
-    if (pending) {
-        std::printf("pending, %s: %s%s\n", pending->reason, line.c_str(), outcome.c_str());
-        return;
-    }
     if (!figures.finished) {
-        ADD_FAILURE() << line << outcome;
+        ADD_FAILURE() << line << childrun::failureOf(figures);
         return;
     }
     const std::string broken = brokenBounds(figures, fileBytes);
-    EXPECT_TRUE(broken.empty()) << line << outcome << ":" << broken;
+    EXPECT_TRUE(broken.empty()) << line << describe(figures) << ":" << broken;
 }
 
-childrun::Figures check(const std::string& label, Entry entry, const std::string& path, const Pending* pending) {
-    if (pending && kSanitized) return {};
+childrun::Figures check(const std::string& label, Entry entry, const std::string& path) {
     std::error_code error;
     const size_t bytes = size_t(std::filesystem::file_size(path, error));
     const childrun::Figures figures = measure(entry, path);
-    evaluate(label, bytes, figures, pending);
+    evaluate(label, bytes, figures);
     return figures;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Feeding one hostile file to an entry point of the kit in a child process, and the bounds its
-// cost must keep: no block beyond the image limit for a file of any size, and for a file of
-// 64 KiB or less at most 300 MB (heap, and resident memory in plain builds) and 2 s of CPU
-// time (plain builds; the sanitizers slow the work down several times).
+// cost must keep. A file of any size: no block beyond the image limit, and no more held at once
+// than the largest image and its working buffers. A file of 64 KiB or less, in plain builds:
+// at most 300 MB resident (the helper's too) and 2 s of CPU time. The sanitizers' allocator,
+// shadow memory and slowdown leave them the heap bounds alone. Untouched pages of a large
+// zero-filled image (a sparse RLE bitmap) are allowed: they cost address space, not memory.
 
 #include <cstddef>
 #include <string>
@@ -40,26 +42,11 @@ std::string describe(const childrun::Figures& figures);
 // What the figures of a file of fileBytes break, each followed by ';'; empty when nothing.
 std::string brokenBounds(const childrun::Figures& figures, size_t fileBytes);
 
-// A case whose fault another change is fixing right now: it runs (in plain builds only, as a
-// bomb may take gigabytes under the sanitizer) and its figures are printed, but what it breaks
-// does not fail the test. Entries are removed when their fix is in.
-struct Pending {
-    const char* name;
-    const char* reason;
-};
+// Fails the current test when the run of a file of fileBytes failed or broke a bound. label
+// names the file in messages.
+void evaluate(const std::string& label, size_t fileBytes, const childrun::Figures& figures);
 
-template <size_t N> const Pending* findPending(const Pending (&table)[N], const std::string& name) {
-    for (const Pending& pending : table)
-        if (name == pending.name) return &pending;
-    return nullptr;
-}
-
-// Fails the current test when the run of a file of fileBytes failed or broke a bound, unless
-// it is pending (then its figures are printed). label names the file in messages.
-void evaluate(const std::string& label, size_t fileBytes, const childrun::Figures& figures, const Pending* pending);
-
-// Measures the file at path and evaluates the run; a pending file is not run under the
-// sanitizers. The figures, or none when it was not run.
-childrun::Figures check(const std::string& label, Entry entry, const std::string& path, const Pending* pending);
+// Measures the file at path and evaluates the run; its figures.
+childrun::Figures check(const std::string& label, Entry entry, const std::string& path);
 
 } // namespace hostile

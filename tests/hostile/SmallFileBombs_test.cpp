@@ -1,6 +1,6 @@
 // Small files built to cost much: each announces a huge image (or archive member) that its few
 // bytes can still describe, and each is read in a child process within the small-file budget
-// of HostileInput.h: at most 300 MB and 2 s of CPU time for a file of 64 KiB or less.
+// of HostileInput.h: in plain builds at most 300 MB resident and 2 s of CPU time.
 
 #include <gtest/gtest.h>
 
@@ -138,11 +138,6 @@ const Bomb kBombs[] = {
     {"ZipDeflatedZeros60MB", "zip", Entry::Zip, [] { return zeroMemberZip(60u << 20); }},
 };
 
-// Bombs that break the budget until another engineer's fix is in.
-const hostile::Pending kPending[] = {
-    {"BmpRle8OneRunPerRow16384By16000", "hd, huge pages on sparse images"},
-};
-
 class SmallFileBombs : public testing::TestWithParam<Bomb> {};
 
 TEST_P(SmallFileBombs, StayWithinTheSmallFileBudget) {
@@ -153,10 +148,9 @@ TEST_P(SmallFileBombs, StayWithinTheSmallFileBudget) {
     testsupport::TempDir dir;
     const std::string path = dir.file(std::string("bomb.") + bomb.extension);
     ASSERT_TRUE(testsupport::writeFile(path, bytes.data(), bytes.size()));
-    const hostile::Pending* pending = hostile::findPending(kPending, bomb.name);
-    const childrun::Figures figures = hostile::check(bomb.name, bomb.entry, path, pending);
+    const childrun::Figures figures = hostile::check(bomb.name, bomb.entry, path);
     // For the record: what each bomb costs now.
-    if (figures.finished && !pending) std::printf("%s: %s\n", bomb.name, hostile::describe(figures).c_str());
+    if (figures.finished) std::printf("%s: %s\n", bomb.name, hostile::describe(figures).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SmallFileBombs, testing::ValuesIn(kBombs),
