@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -88,7 +87,7 @@ TEST_P(HostileCorpus, EveryFileIsReadWithinTheLimits) {
 
     struct Costly {
         double cpuSeconds;
-        size_t residentGrowth;
+        size_t memory; // the larger of heap peak and resident growth
         std::string line;
     };
     std::vector<Costly> costly;
@@ -105,7 +104,7 @@ TEST_P(HostileCorpus, EveryFileIsReadWithinTheLimits) {
     }
     // The costliest files, for the record.
     std::sort(costly.begin(), costly.end(),
-              [](const Costly& a, const Costly& b) { return a.residentGrowth > b.residentGrowth; });
+              [](const Costly& a, const Costly& b) { return a.memory > b.memory; });
     for (size_t i = 0; i < costly.size() && i < 3; ++i) std::printf("most memory: %s\n", costly[i].line.c_str());
     std::sort(costly.begin(), costly.end(), [](const Costly& a, const Costly& b) { return a.cpuSeconds > b.cpuSeconds; });
     for (size_t i = 0; i < costly.size() && i < 3; ++i) std::printf("most CPU: %s\n", costly[i].line.c_str());
