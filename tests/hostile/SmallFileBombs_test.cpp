@@ -52,14 +52,12 @@ Bytes arithmeticJpeg(uint16_t width, uint16_t height, int components, bool progr
     return withFrameSize(jpegtest::encode(pixels.data(), 16, 16, components, options), width, height);
 }
 
-jpeg_scan_info greyScan(int first, int last, int high, int low) {
-    jpeg_scan_info scan{};
-    scan.comps_in_scan = 1;
-    scan.component_index[0] = 0;
-    scan.Ss = first;
-    scan.Se = last;
-    scan.Ah = high;
-    scan.Al = low;
+JpegScan greyScan(int first, int last, int high, int low) {
+    JpegScan scan;
+    scan.spectralStart = first;
+    scan.spectralEnd = last;
+    scan.successiveHigh = high;
+    scan.successiveLow = low;
     return scan;
 }
 

@@ -17,7 +17,7 @@ struct EncodeOptions {
     bool progressive = false;
     bool fullChroma = false; // 4:4:4 instead of the library's default 4:2:0
     bool arithmetic = false; // arithmetic coding instead of Huffman coding
-    std::vector<jpeg_scan_info> scans = {}; // a progression of its own instead of the library's
+    std::vector<JpegScan> scans = {}; // a progression of its own instead of the library's
 };
 
 // Pixels top-down, `components` (1, 3 or 4 for CMYK) bytes each, through the loaders' writer.
@@ -28,16 +28,7 @@ inline std::vector<uint8_t> encode(const uint8_t* pixels, uint32_t width, uint32
     encoding.progressive = options.progressive;
     encoding.fullChroma = options.fullChroma;
     encoding.arithmetic = options.arithmetic;
-    for (const jpeg_scan_info& info : options.scans) {
-        JpegScan scan;
-        scan.componentCount = info.comps_in_scan;
-        for (int c = 0; c < 4; ++c) scan.components[c] = info.component_index[c];
-        scan.spectralStart = info.Ss;
-        scan.spectralEnd = info.Se;
-        scan.successiveHigh = info.Ah;
-        scan.successiveLow = info.Al;
-        encoding.scans.push_back(scan);
-    }
+    encoding.scans = options.scans;
     return encodeJpeg(int32_t(width), int32_t(height), components, pixels, encoding);
 }
 
