@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "BmpFixture.h"
-#include "DdsTestFile.h"
-#include "JpegTestCodec.h"
-#include "PngTestCodec.h"
-#include "RarFixture.h"
-#include "RarReplyFixture.h"
 #include "TextureImageInput.h"
-#include "TgaFixture.h"
-#include "ZipFixture.h"
 #include "loaders/BmpWriter.h"
 #include "shadow/MeshShapes.h"
+#include "support/BmpFixture.h"
+#include "support/DdsTestFile.h"
+#include "support/JpegTestCodec.h"
+#include "support/PngTestCodec.h"
+#include "support/RarFixture.h"
+#include "support/RarReplyFixture.h"
+#include "support/TgaFixture.h"
+#include "support/ZipFixture.h"
 
 namespace {
 

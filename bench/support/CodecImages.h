@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/loaders/JpegTestCodec.h"
-#include "tests/loaders/PngTestCodec.h"
-#include "tests/loaders/TestPictures.h"
+#include "support/JpegTestCodec.h"
+#include "support/PngTestCodec.h"
+#include "support/TestPictures.h"
 
 namespace benchsupport {
 

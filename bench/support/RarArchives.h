@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "RarFixture.h"
 #include "bench/support/ByteFiles.h"
 #include "bench/support/ZipArchives.h"
+#include "support/RarFixture.h"
 
 namespace benchsupport {
 

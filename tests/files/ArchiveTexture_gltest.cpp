@@ -10,15 +10,15 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveImages.h"
-#include "RarFixture.h"
-#include "ZipFixture.h"
 #include "files/FileSources.h"
 #include "files/RarFileSystem.h"
 #include "files/ZipFileSystem.h"
 #include "glext/GlExtensions.h"
 #include "support/FreshRegistries.h"
 #include "support/GlTestMain.h"
+#include "support/RarFixture.h"
 #include "support/TestPaths.h"
+#include "support/ZipFixture.h"
 #include "texture/Texture.h"
 #include "texture/TextureObjects.h"
 

@@ -15,13 +15,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ZipFixture.h"
 #include "files/FileData.h"
 #include "files/FileSources.h"
 #include "files/FileSystem.h"
 #include "files/RarFileSystem.h"
 #include "files/ZipFileSystem.h"
 #include "support/TestPaths.h"
+#include "support/ZipFixture.h"
 
 namespace {
 

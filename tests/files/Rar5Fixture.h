@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "RarFixture.h"
+#include "support/RarFixture.h"
 
 namespace rar5fixture {
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Rar5Fixture.h"
-#include "RarFixture.h"
+#include "support/RarFixture.h"
 #include "support/TestPaths.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "files/FileData.h"
 #include "files/FileSources.h"
 #include "support/FreshRegistries.h"
+#include "support/RarFixture.h"
 #include "support/TestPaths.h"
-#include "RarFixture.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "RarFixture.h"
-#include "RarReplyFixture.h"
 #include "files/internal/RarHelperCalls.h"
 #include "files/internal/RarReply.h"
+#include "support/RarFixture.h"
+#include "support/RarReplyFixture.h"
 #include "support/TestPaths.h"
 
 namespace {

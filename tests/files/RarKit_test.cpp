@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "RarFixture.h"
-#include "ZipFixture.h"
+#include "support/RarFixture.h"
 #include "support/TestPaths.h"
+#include "support/ZipFixture.h"
 
 namespace {
 

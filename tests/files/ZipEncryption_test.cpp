@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "ZipFixture.h"
 #include "files/FileData.h"
 #include "files/ZipFileSystem.h"
 #include "support/TestPaths.h"
+#include "support/ZipFixture.h"
 
 namespace {
 

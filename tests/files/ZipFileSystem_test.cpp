@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ZipFixture.h"
 #include "base/ByteReader.h"
 #include "files/FileData.h"
 #include "files/FileSources.h"
 #include "support/FreshRegistries.h"
 #include "support/TestPaths.h"
+#include "support/ZipFixture.h"
 
 namespace {
 

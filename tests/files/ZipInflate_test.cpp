@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ZipFixture.h"
 #include "base/HeapBuffer.h"
 #include "files/ZipFileSystem.h"
 #include "files/internal/ArchiveFile.h"
@@ -19,6 +18,7 @@
 #include "files/internal/ZipRecordReaders.h"
 #include "support/DeflateBits.h"
 #include "support/TestPaths.h"
+#include "support/ZipFixture.h"
 
 namespace {
 

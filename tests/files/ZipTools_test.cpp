@@ -13,7 +13,7 @@
 #include "files/FileData.h"
 #include "files/ZipFileSystem.h"
 #include "support/TestPaths.h"
-#include "ZipFixture.h"
+#include "support/ZipFixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "CountingAllocator.h"
+#include "support/CountingAllocator.h"
 
 #if defined(SHADOWKIT_SANITIZED_CHILDREN)
 #include <sanitizer/lsan_interface.h>

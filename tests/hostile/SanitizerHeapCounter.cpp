@@ -1,7 +1,7 @@
 // The counting allocator's figures under AddressSanitizer, whose allocator cannot be replaced:
 // its malloc and free hooks see every block of the C heap and of operator new.
 
-#include "HeapFigures.h"
+#include "support/HeapFigures.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,12 +12,12 @@
 
 #include <zlib.h>
 
-#include "BmpFixture.h"
 #include "HostileInput.h"
-#include "JpegTestCodec.h"
-#include "PngTestCodec.h"
-#include "ZipFixture.h"
+#include "support/BmpFixture.h"
+#include "support/JpegTestCodec.h"
+#include "support/PngTestCodec.h"
 #include "support/TestPaths.h"
+#include "support/ZipFixture.h"
 
 namespace {
 

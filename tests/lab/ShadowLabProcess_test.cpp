@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TestPaths.h"
-#include "tests/tools/ToolRun.h"
+#include "support/ToolRun.h"
 
 namespace {
 

@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "BmpFixture.h"
-#include "CountingAllocator.h"
-#include "DdsTestFile.h"
-#include "JpegTestCodec.h"
-#include "PngTestCodec.h"
-#include "TgaFixture.h"
 #include "files/FileData.h"
 #include "loaders/BmpLoader.h"
 #include "loaders/DdsLoader.h"
 #include "loaders/JpegLoader.h"
 #include "loaders/PngLoader.h"
 #include "loaders/TgaLoader.h"
+#include "support/BmpFixture.h"
+#include "support/CountingAllocator.h"
+#include "support/DdsTestFile.h"
+#include "support/JpegTestCodec.h"
+#include "support/PngTestCodec.h"
+#include "support/TgaFixture.h"
 #include "texture/Texture.h"
 
 namespace {

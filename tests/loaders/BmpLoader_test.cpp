@@ -3,9 +3,9 @@
 #include <climits>
 #include <string>
 
-#include "BmpFixture.h"
 #include "loaders/BmpLoader.h"
 #include "loaders/PixelPacking.h"
+#include "support/BmpFixture.h"
 
 using fixture::BmpFile;
 using fixture::Bytes;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "BmpFixture.h"
 #include "LoaderTestKit.h"
 #include "loaders/BmpLoader.h"
+#include "support/BmpFixture.h"
 
 using fixture::BmpFile;
 using fixture::Bytes;

@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
-#include "FixtureBytes.h"
 #include "files/FileData.h"
 #include "loaders/BmpLoader.h"
 #include "loaders/BmpWriter.h"
+#include "support/FixtureBytes.h"
 #include "support/TestPaths.h"
 
 using fixture::Bytes;

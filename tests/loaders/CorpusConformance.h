@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "MagickReference.h"
-#include "RefusalPrinting.h"
 #include "files/FileData.h"
 #include "loaders/ImageDecoding.h"
+#include "support/RefusalPrinting.h"
 #include "support/TestPaths.h"
 #include "texture/Texture.h"
 #include "texture/TextureLoader.h"

@@ -9,7 +9,7 @@
 
 #include <png.h>
 
-#include "RefusalPrinting.h"
+#include "support/RefusalPrinting.h"
 
 namespace ddscorpus {
 

@@ -14,10 +14,10 @@
 
 #include "BoundTexture.h"
 #include "DdsCorpus.h"
-#include "DdsTestFile.h"
 #include "files/FileData.h"
 #include "glext/GlExtensions.h"
 #include "loaders/DdsLoader.h"
+#include "support/DdsTestFile.h"
 #include "support/TestPaths.h"
 
 using namespace ddscorpus;

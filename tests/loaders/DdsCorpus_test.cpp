@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "DdsCorpus.h"
-#include "DdsTestFile.h"
 #include "files/FileData.h"
 #include "loaders/DdsLoader.h"
+#include "support/DdsTestFile.h"
 #include "support/TestPaths.h"
 
 using namespace ddscorpus;

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DdsTestFile.h"
 #include "loaders/DdsLoader.h"
+#include "support/DdsTestFile.h"
 
 using namespace ddstest;
 

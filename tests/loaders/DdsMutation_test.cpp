@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DdsTestFile.h"
 #include "loaders/DdsLoader.h"
+#include "support/DdsTestFile.h"
 
 using namespace ddstest;
 

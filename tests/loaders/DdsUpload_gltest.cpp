@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "BoundTexture.h"
-#include "DdsTestFile.h"
 #include "glext/GlExtensions.h"
 #include "loaders/DdsLoader.h"
+#include "support/DdsTestFile.h"
 
 using namespace ddstest;
 

@@ -4,11 +4,11 @@
 #include <vector>
 #include <string>
 
-#include "BmpFixture.h"
 #include "loaders/BmpLoader.h"
 #include "loaders/ImageDecoding.h"
 #include "loaders/ImageRefusal.h"
 #include "loaders/internal/ImageMaker.h"
+#include "support/BmpFixture.h"
 #include "texture/LoaderRegistry.h"
 
 using fixture::BmpFile;

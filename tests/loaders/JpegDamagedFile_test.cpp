@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "JpegTestCodec.h"
 #include "LoaderTestKit.h"
-#include "TestPictures.h"
+#include "support/JpegTestCodec.h"
+#include "support/TestPictures.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <iterator>
 #include <string>
 
-#include "JpegTestCodec.h"
 #include "LoaderTestKit.h"
-#include "TestPictures.h"
+#include "support/JpegTestCodec.h"
 #include "support/TestPaths.h"
+#include "support/TestPictures.h"
 
 namespace {
 

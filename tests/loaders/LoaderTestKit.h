@@ -13,9 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "RefusalPrinting.h"
 #include "files/FileData.h"
 #include "loaders/ImageDecoding.h"
+#include "support/RefusalPrinting.h"
 #include "texture/Texture.h"
 #include "texture/TextureLoader.h"
 

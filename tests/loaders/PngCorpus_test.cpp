@@ -22,7 +22,7 @@
 #include <string>
 
 #include "LoaderTestKit.h"
-#include "PngTestCodec.h"
+#include "support/PngTestCodec.h"
 #include "support/TestPaths.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <zlib.h>
 
 #include "PngDifferential.h"
-#include "PngTestCodec.h"
-#include "TestPictures.h"
+#include "support/PngTestCodec.h"
 #include "support/TestPaths.h"
+#include "support/TestPictures.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "LoaderTestKit.h"
-#include "PngTestCodec.h"
+#include "support/PngTestCodec.h"
 
 namespace {
 

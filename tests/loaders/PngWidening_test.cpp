@@ -13,7 +13,7 @@
 #include <zlib.h>
 
 #include "LoaderTestKit.h"
-#include "PngTestCodec.h"
+#include "support/PngTestCodec.h"
 
 namespace {
 

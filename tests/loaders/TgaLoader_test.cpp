@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TgaFixture.h"
 #include "loaders/TgaLoader.h"
+#include "support/TgaFixture.h"
 
 using fixture::Bytes;
 using fixture::loadTga;

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TextureInspector.h"
+#include "support/TextureInspector.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "ImageFiles.h"
-#include "ToolRun.h"
 #include "shadowkit_version.h"
 #include "support/TestPaths.h"
+#include "support/ToolRun.h"
 
 namespace {
 

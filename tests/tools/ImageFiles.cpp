@@ -6,8 +6,8 @@
 #include <png.h>
 
 #include "loaders/BmpWriter.h"
-#include "loaders/DdsTestFile.h"
 #include "loaders/JpegWriter.h"
+#include "support/DdsTestFile.h"
 
 namespace imagefiles {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "ImageFiles.h"
-#include "ToolRun.h"
-#include "files/RarFixture.h"
-#include "files/ZipFixture.h"
+#include "support/RarFixture.h"
 #include "support/TestPaths.h"
+#include "support/ToolRun.h"
+#include "support/ZipFixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "ToolRun.h"
 #include "support/TestPaths.h"
+#include "support/ToolRun.h"
 #include "texture/Texture.h"
 #include "texture/TextureObjects.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "RarFixture.h"
 #include "files/internal/RarProtocol.h"
+#include "support/RarFixture.h"
 
 namespace replyfixture {
 

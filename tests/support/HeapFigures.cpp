@@ -1,8 +1,8 @@
-#include "HeapFigures.h"
+#include "support/HeapFigures.h"
 
 #include <atomic>
 
-#include "CountingAllocator.h"
+#include "support/CountingAllocator.h"
 
 namespace countingallocator {
 namespace {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "RefusalPrinting.h"
 #include "files/FileData.h"
 #include "loaders/ImageDecoding.h"
+#include "support/RefusalPrinting.h"
 #include "texture/Texture.h"
 #include "texture/TextureLoader.h"
 

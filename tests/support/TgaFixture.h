@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "FixtureBytes.h"
 #include "loaders/TgaLoader.h"
+#include "support/FixtureBytes.h"
 
 namespace fixture {
 

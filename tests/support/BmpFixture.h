@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "FixtureBytes.h"
+#include "support/FixtureBytes.h"
 
 namespace fixture {
 

@@ -13,7 +13,7 @@
 #include "files/FileData.h"
 #include "texture/Texture.h"
 // The texture tests' reader of numLevels and depth, which have no accessors.
-#include "../texture/TextureInspector.h"
+#include "support/TextureInspector.h"
 
 namespace ddstest {
 

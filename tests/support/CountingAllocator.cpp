@@ -1,5 +1,5 @@
-#include "CountingAllocator.h"
-#include "HeapFigures.h"
+#include "support/CountingAllocator.h"
+#include "support/HeapFigures.h"
 
 #include <cerrno>
 #include <cstdint>
