@@ -69,8 +69,12 @@ private:
     bool overrun_ = false;
 };
 
-// Little-endian fields at a known offset of a buffer already checked to be long enough.
+// Fields at a known offset of a buffer already checked to be long enough.
 inline uint16_t readU16le(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline uint32_t readU32le(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+// Big-endian, as PNG stores its fields.
+inline uint32_t readU32be(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }

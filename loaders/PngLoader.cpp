@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include "base/ByteReader.h"
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
 #include "loaders/internal/ImageMaker.h"
@@ -38,10 +39,6 @@ uint32_t decodedPixelBytes(int colorType) {
     case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
     default: return 1; // grey, palette index
     }
-}
-
-uint32_t readU32be(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
 // The bit depths PNG defines for a colour type; false for an undefined colour type.
