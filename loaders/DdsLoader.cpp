@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "base/ImageLimits.h"
 #include "files/FileData.h"
@@ -87,10 +88,10 @@ std::unique_ptr<CompressedTexture> makeCompressed(const DdsHeader& header,
     refusal = ImageRefusal::imageTooLarge;
     if (bufferBytes > kMaxImageBytes) return nullptr;
     refusal = ImageRefusal::outOfMemory;
-    auto image = std::make_unique<CompressedTexture>(
+    std::unique_ptr<CompressedTexture> image(new (std::nothrow) CompressedTexture(
         int32_t(header.width), int32_t(header.height), components, glFormatFor(format, header),
-        int32_t(levels), int32_t(bufferBytes));
-    if (image->getData() == nullptr) return nullptr;
+        int32_t(levels), int32_t(bufferBytes)));
+    if (!image || image->getData() == nullptr) return nullptr;
     refusal = ImageRefusal::none;
     return image;
 }
