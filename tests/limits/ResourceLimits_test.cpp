@@ -13,6 +13,7 @@
 #include "files/FileData.h"
 #include "loaders/BmpLoader.h"
 #include "loaders/DdsLoader.h"
+#include "loaders/ImageRefusal.h"
 #include "loaders/JpegLoader.h"
 #include "loaders/PngLoader.h"
 #include "loaders/TgaLoader.h"
@@ -21,6 +22,7 @@
 #include "support/DdsTestFile.h"
 #include "support/JpegTestCodec.h"
 #include "support/PngTestCodec.h"
+#include "support/RefusalPrinting.h"
 #include "support/TgaFixture.h"
 #include "texture/Texture.h"
 
@@ -38,6 +40,7 @@ struct HugeFile {
     const char* name;
     Entry entry;
     Bytes (*make)();
+    ImageRefusal reason; // why the entry point refuses it
 };
 
 Bytes bmp(int32_t width, int32_t height, int bits, uint32_t compression) {
@@ -128,39 +131,63 @@ Bytes png(uint32_t width, uint32_t height, int colorType, int bitDepth) {
 }
 
 const HugeFile kHugeFiles[] = {
-    {"Bmp24Bit65535Square", Entry::Bmp, [] { return bmp(65535, 65535, 24, 0); }},
-    {"Bmp24Bit16384Square", Entry::Bmp, [] { return bmp(16384, 16384, 24, 0); }},
-    {"Bmp32BitTopDown16384Square", Entry::Bmp, [] { return bmp(16384, -16384, 32, 0); }},
-    {"Bmp8Bit16384Square", Entry::Bmp, [] { return bmp(16384, 16384, 8, 0); }},
-    {"Bmp1Bit65535Square", Entry::Bmp, [] { return bmp(65535, 65535, 1, 0); }},
-    {"BmpRle865535Square", Entry::Bmp, [] { return bmp(65535, 65535, 8, 1); }},
-    {"BmpRle465535By20000", Entry::Bmp, [] { return bmp(65535, 20000, 4, 2); }},
-    {"Tga24Bit65535Square", Entry::Tga, [] { return tga(2, 65535, 65535, 24); }},
-    {"Tga24Bit16384Square", Entry::Tga, [] { return tga(2, 16384, 16384, 24); }},
-    {"TgaRle32Bit16384Square", Entry::Tga, [] { return tga(10, 16384, 16384, 32); }},
-    {"TgaColourMapped16384Square", Entry::Tga, [] { return tga(1, 16384, 16384, 8); }},
-    {"TgaColourMappedRle16384Square", Entry::Tga, [] { return tga(9, 16384, 16384, 8); }},
-    {"TgaGreyRle65535Square", Entry::Tga, [] { return tga(11, 65535, 65535, 8); }},
-    {"DdsDxt165535Square", Entry::Dds, [] { return ddsCompressed(ddstest::kDxt1, 65535, false); }},
-    {"DdsDxt516384Square", Entry::Dds, [] { return ddsCompressed(ddstest::kDxt5, 16384, false); }},
-    {"DdsBgra16384Square", Entry::Dds, [] { return ddsUncompressed(16384, false); }},
-    {"DdsBgra65535Square", Entry::Dds, [] { return ddsUncompressed(65535, false); }},
-    {"DdsCubeDxt116384Square", Entry::DdsCube, [] { return ddsCompressed(ddstest::kDxt1, 16384, true); }},
-    {"DdsCubeBgra16384Square", Entry::DdsCube, [] { return ddsUncompressed(16384, true); }},
-    {"JpegBaseline65535Square", Entry::Jpeg, [] { return jpeg(65535, 65535, 3, false); }},
-    {"JpegBaseline15000Square", Entry::Jpeg, [] { return jpeg(15000, 15000, 3, false); }},
-    {"JpegGreyBaseline18000Square", Entry::Jpeg, [] { return jpeg(18000, 18000, 1, false); }},
-    {"JpegProgressive15000Square", Entry::Jpeg, [] { return jpeg(15000, 15000, 3, true); }},
-    {"JpegGreyProgressive18000Square", Entry::Jpeg, [] { return jpeg(18000, 18000, 1, true); }},
+    {"Bmp24Bit65535Square", Entry::Bmp, [] { return bmp(65535, 65535, 24, 0); }, ImageRefusal::imageTooLarge},
+    {"Bmp24Bit16384Square", Entry::Bmp, [] { return bmp(16384, 16384, 24, 0); }, ImageRefusal::dataTooShort},
+    {"Bmp32BitTopDown16384Square", Entry::Bmp, [] { return bmp(16384, -16384, 32, 0); },
+     ImageRefusal::dataTooShort},
+    {"Bmp8Bit16384Square", Entry::Bmp, [] { return bmp(16384, 16384, 8, 0); }, ImageRefusal::dataTooShort},
+    {"Bmp1Bit65535Square", Entry::Bmp, [] { return bmp(65535, 65535, 1, 0); }, ImageRefusal::imageTooLarge},
+    {"BmpRle865535Square", Entry::Bmp, [] { return bmp(65535, 65535, 8, 1); }, ImageRefusal::imageTooLarge},
+    {"BmpRle465535By20000", Entry::Bmp, [] { return bmp(65535, 20000, 4, 2); }, ImageRefusal::imageTooLarge},
+    {"Tga24Bit65535Square", Entry::Tga, [] { return tga(2, 65535, 65535, 24); }, ImageRefusal::imageTooLarge},
+    {"Tga24Bit16384Square", Entry::Tga, [] { return tga(2, 16384, 16384, 24); }, ImageRefusal::dataTooShort},
+    {"TgaRle32Bit16384Square", Entry::Tga, [] { return tga(10, 16384, 16384, 32); },
+     ImageRefusal::dataTooShort},
+    {"TgaColourMapped16384Square", Entry::Tga, [] { return tga(1, 16384, 16384, 8); },
+     ImageRefusal::dataTooShort},
+    {"TgaColourMappedRle16384Square", Entry::Tga, [] { return tga(9, 16384, 16384, 8); },
+     ImageRefusal::dataTooShort},
+    {"TgaGreyRle65535Square", Entry::Tga, [] { return tga(11, 65535, 65535, 8); },
+     ImageRefusal::imageTooLarge},
+    {"DdsDxt165535Square", Entry::Dds, [] { return ddsCompressed(ddstest::kDxt1, 65535, false); },
+     ImageRefusal::dataTooShort},
+    {"DdsDxt516384Square", Entry::Dds, [] { return ddsCompressed(ddstest::kDxt5, 16384, false); },
+     ImageRefusal::dataTooShort},
+    {"DdsBgra16384Square", Entry::Dds, [] { return ddsUncompressed(16384, false); },
+     ImageRefusal::dataTooShort},
+    {"DdsBgra65535Square", Entry::Dds, [] { return ddsUncompressed(65535, false); },
+     ImageRefusal::imageTooLarge},
+    {"DdsCubeDxt116384Square", Entry::DdsCube, [] { return ddsCompressed(ddstest::kDxt1, 16384, true); },
+     ImageRefusal::dataTooShort},
+    {"DdsCubeBgra16384Square", Entry::DdsCube, [] { return ddsUncompressed(16384, true); },
+     ImageRefusal::dataTooShort},
+    {"JpegBaseline65535Square", Entry::Jpeg, [] { return jpeg(65535, 65535, 3, false); },
+     ImageRefusal::badDimensions},
+    {"JpegBaseline15000Square", Entry::Jpeg, [] { return jpeg(15000, 15000, 3, false); },
+     ImageRefusal::dataTooShort},
+    {"JpegGreyBaseline18000Square", Entry::Jpeg, [] { return jpeg(18000, 18000, 1, false); },
+     ImageRefusal::dataTooShort},
+    {"JpegProgressive15000Square", Entry::Jpeg, [] { return jpeg(15000, 15000, 3, true); },
+     ImageRefusal::dataTooShort},
+    {"JpegGreyProgressive18000Square", Entry::Jpeg, [] { return jpeg(18000, 18000, 1, true); },
+     ImageRefusal::dataTooShort},
     // Arithmetic coding has no floor of bits per block: the budget for the file's size stops these.
-    {"JpegArithmetic16384Square", Entry::Jpeg, [] { return jpeg(16384, 16384, 3, false, true); }},
-    {"JpegArithmeticGrey18000Square", Entry::Jpeg, [] { return jpeg(18000, 18000, 1, false, true); }},
-    {"JpegArithmeticProgressive16384Square", Entry::Jpeg, [] { return jpeg(16384, 16384, 3, true, true); }},
-    {"PngRgb65535Square", Entry::Png, [] { return png(65535, 65535, PNG_COLOR_TYPE_RGB, 8); }},
-    {"PngRgb16384Square", Entry::Png, [] { return png(16384, 16384, PNG_COLOR_TYPE_RGB, 8); }},
-    {"PngPalette1Bit18000Square", Entry::Png, [] { return png(18000, 18000, PNG_COLOR_TYPE_PALETTE, 1); }},
-    {"PngGreyAlpha16384Square", Entry::Png, [] { return png(16384, 16384, PNG_COLOR_TYPE_GRAY_ALPHA, 8); }},
-    {"PngRgba16Bit16384Square", Entry::Png, [] { return png(16384, 16384, PNG_COLOR_TYPE_RGB_ALPHA, 16); }},
+    {"JpegArithmetic16384Square", Entry::Jpeg, [] { return jpeg(16384, 16384, 3, false, true); },
+     ImageRefusal::decodingLimit},
+    {"JpegArithmeticGrey18000Square", Entry::Jpeg, [] { return jpeg(18000, 18000, 1, false, true); },
+     ImageRefusal::decodingLimit},
+    {"JpegArithmeticProgressive16384Square", Entry::Jpeg, [] { return jpeg(16384, 16384, 3, true, true); },
+     ImageRefusal::decodingLimit},
+    {"PngRgb65535Square", Entry::Png, [] { return png(65535, 65535, PNG_COLOR_TYPE_RGB, 8); },
+     ImageRefusal::imageTooLarge},
+    {"PngRgb16384Square", Entry::Png, [] { return png(16384, 16384, PNG_COLOR_TYPE_RGB, 8); },
+     ImageRefusal::dataTooShort},
+    {"PngPalette1Bit18000Square", Entry::Png, [] { return png(18000, 18000, PNG_COLOR_TYPE_PALETTE, 1); },
+     ImageRefusal::dataTooShort},
+    {"PngGreyAlpha16384Square", Entry::Png, [] { return png(16384, 16384, PNG_COLOR_TYPE_GRAY_ALPHA, 8); },
+     ImageRefusal::dataTooShort},
+    {"PngRgba16Bit16384Square", Entry::Png, [] { return png(16384, 16384, PNG_COLOR_TYPE_RGB_ALPHA, 16); },
+     ImageRefusal::dataTooShort},
 };
 
 void PrintTo(const HugeFile& file, std::ostream* out) { *out << file.name; }
@@ -190,7 +217,37 @@ std::vector<std::unique_ptr<Texture>> loadThrough(Entry entry, FileData& file) {
     return images;
 }
 
+// The reason the entry point gives for refusing the file; none when it took it.
+ImageRefusal refusalThrough(Entry entry, FileData& file) {
+    switch (entry) {
+    case Entry::Bmp: return BmpLoader().decode(&file).refusal;
+    case Entry::Tga: return TgaLoader().decode(&file).refusal;
+    case Entry::Dds: return DdsLoader().decode(&file).refusal;
+    case Entry::Jpeg: return JpegLoader().decode(&file).refusal;
+    case Entry::Png: return PngLoader().decode(&file).refusal;
+    case Entry::DdsCube: {
+        Texture* faces[6] = {};
+        const ImageRefusal refusal = DdsLoader().decodeCubeMap(&file, faces);
+        for (Texture* face : faces) std::unique_ptr<Texture> owned(face);
+        return refusal;
+    }
+    }
+    return ImageRefusal::none;
+}
+
 class ResourceLimits : public testing::TestWithParam<HugeFile> {};
+
+// The row's reason, so that a row cannot pass for an unrelated refusal.
+TEST_P(ResourceLimits, HugeImageFromATinyFileIsRefusedForItsReason) {
+    const HugeFile& c = GetParam();
+    const Bytes bytes = c.make();
+    ASSERT_FALSE(bytes.empty());
+    std::unique_ptr<FileData> file = fixture::fileOf(bytes, bytes.size());
+    testing::internal::CaptureStderr(); // the image libraries' own warnings
+    const ImageRefusal given = refusalThrough(c.entry, *file);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(given, c.reason);
+}
 
 TEST_P(ResourceLimits, HugeImageFromATinyFileIsRefusedWithoutAHugeAllocation) {
 #if !defined(SHADOWKIT_COUNTING_ALLOCATOR)
