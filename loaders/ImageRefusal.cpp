@@ -8,7 +8,7 @@ const char* refusalText(ImageRefusal refusal) {
     case ImageRefusal::truncatedHeader: return "the file ends inside its header";
     case ImageRefusal::invalidHeader: return "invalid header";
     case ImageRefusal::unsupportedVariant: return "a variant of the format that is not decoded";
-    case ImageRefusal::badDimensions: return "width or height outside 1 to 65535";
+    case ImageRefusal::badDimensions: return "width or height out of range";
     case ImageRefusal::imageTooLarge: return "image larger than the 1 GiB limit";
     case ImageRefusal::dataTooShort: return "the file is too short for the image it announces";
     case ImageRefusal::truncatedData: return "the image data ends early";

@@ -8,7 +8,8 @@ enum class ImageRefusal {
     truncatedHeader,    // the file ends inside its headers
     invalidHeader,      // a header field holds a value the format does not define
     unsupportedVariant, // a defined variant of the format that the loader does not decode
-    badDimensions,      // a width or height of 0, negative or above 65535
+    badDimensions,      // a width or height of 0, negative, above 65535 or above the decoding
+                        // library's own maximum (65500 for JPEG)
     imageTooLarge,      // the image would exceed the 1 GiB pixel limit
     dataTooShort,       // the file is too short to hold the image its header announces
     truncatedData,      // the image data ends before the image is complete
