@@ -17,7 +17,8 @@ namespace {
 using LoaderTable = std::map<std::string, TextureLoader*>;
 
 // Made on first use, so that a static initialiser of any translation unit may register; never
-// destroyed, so the loaders stay reachable until the process ends: they are never deleted.
+// destroyed, so the loaders stay reachable until the process ends (only the test-only reset
+// deletes them).
 LoaderTable& table() {
     static LoaderTable& instance = *new LoaderTable;
     return instance;
