@@ -8,6 +8,7 @@
 
 #include "loaders/DdsLoader.h"
 #include "support/DdsTestFile.h"
+#include "support/RefusalPrinting.h"
 
 using namespace ddstest;
 
@@ -226,8 +227,11 @@ TEST(DdsUncompressed, HugePitchOnOneRowReadsThatRow) {
     auto image = load(ddsBytes(header, {1, 2, 3, 4, 5, 6}));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(imageBytes(*image, 6), (Bytes{3, 2, 1, 6, 5, 4}));
-    header.height = 2;
-    EXPECT_EQ(load(ddsBytes(header, patternBytes(64))), nullptr);
+    header.height = 2; // the second row would start 4 GiB on
+    const Bytes twoRows = ddsBytes(header, patternBytes(64));
+    EXPECT_EQ(load(twoRows), nullptr);
+    DdsLoader loader;
+    EXPECT_EQ(loader.decode(fileData(twoRows).get()).refusal, ImageRefusal::dataTooShort);
 }
 
 } // namespace
