@@ -119,7 +119,10 @@ TEST(ZipInflate, CorpusMembersSoundAndDamagedGiveZlibsResult) {
     for (const char* folder : {"zip", "hostile", "realworld"}) {
         std::error_code error;
         for (const auto& item : std::filesystem::recursive_directory_iterator(testsupport::corpusDir() + "/" + folder, error)) {
-            if (!item.is_regular_file() || item.path().extension() != ".zip") continue;
+            // Every file of a ZIP folder (.zipx, .xps and damaged ones too) and every .zip.
+            const std::string path = item.path().string();
+            if (!item.is_regular_file() || (path.find("/zip/") == std::string::npos && item.path().extension() != ".zip"))
+                continue;
             compareArchive(item.path().string(), members);
         }
     }

@@ -3,6 +3,7 @@
 // in odd places, damage of every kind) decode to the same image, the same refusal and the same
 // lines on standard error. Common files must take the fast path.
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -230,6 +231,13 @@ TEST(PngFastPath, GeneratedRgbFilesDecodeAsThroughLibpng) { sweepGenerated(2, 2,
 TEST(PngFastPath, GeneratedPaletteFilesDecodeAsThroughLibpng) { sweepGenerated(3, 3, 500); }
 TEST(PngFastPath, GeneratedRgbaFilesDecodeAsThroughLibpng) { sweepGenerated(6, 4, 500); }
 
+bool hasPngExtension(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string extension = path.substr(path.size() - 4);
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".png";
+}
+
 Bytes readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -242,7 +250,10 @@ TEST(PngFastPath, CorpusFilesDecodeAsThroughLibpng) {
         std::error_code error;
         for (const auto& item :
              std::filesystem::recursive_directory_iterator(testsupport::corpusDir() + "/" + folder, error)) {
-            if (!item.is_regular_file() || item.path().extension() != ".png") continue;
+            // Every file of a PNG folder (damaged ones lack the extension) and every .png.
+            const std::string path = item.path().string();
+            if (!item.is_regular_file() || (path.find("/png/") == std::string::npos && !hasPngExtension(path)))
+                continue;
             const Bytes file = readFile(item.path());
             pngdiff::expectSameDecoding(file, item.path().string());
             ++files;
