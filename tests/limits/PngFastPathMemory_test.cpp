@@ -1,0 +1,61 @@
+// The fast PNG path holds at most the image, the filtered rows and the image data at once (the
+// joined image data lives in the image's own buffer while it is inflated), under the counting
+// allocator; the libpng path is the comparison.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "files/FileData.h"
+#include "loaders/PngLoader.h"
+#include "loaders/internal/PngFastDecoder.h"
+#include "support/CountingAllocator.h"
+#include "support/FixtureBytes.h"
+#include "support/PngTestCodec.h"
+#include "support/TestPictures.h"
+#include "texture/Texture.h"
+
+namespace {
+
+// libdeflate's decompressor, the palette's index rows, the zero prior row and the bookkeeping.
+constexpr size_t kWorkingBytes = size_t(256) << 10;
+
+struct Case {
+    int colorType;
+    int components;
+    int pixelBytes;
+};
+
+TEST(PngFastPathMemory, PeakIsImageFilteredRowsAndImageDataAtMost) {
+#if !defined(SHADOWKIT_COUNTING_ALLOCATOR)
+    GTEST_SKIP() << "the sanitizer's allocator replaces the counting one";
+#else
+    constexpr uint32_t kSize = 1024;
+    for (const Case& c : {Case{PNG_COLOR_TYPE_GRAY, 1, 1}, Case{PNG_COLOR_TYPE_RGB, 3, 3},
+                          Case{PNG_COLOR_TYPE_PALETTE, 3, 1}, Case{PNG_COLOR_TYPE_RGB_ALPHA, 4, 4}}) {
+        const std::vector<uint8_t> picture = loadertest::pictureSamples(kSize, kSize, c.pixelBytes, 3);
+        pngtest::Extras extras;
+        if (c.colorType == PNG_COLOR_TYPE_PALETTE)
+            for (int i = 0; i < 256; ++i) extras.palette.push_back({uint8_t(i), uint8_t(i / 2), uint8_t(255 - i)});
+        const std::vector<uint8_t> bytes = pngtest::encode({c.colorType, 8, false}, kSize, kSize,
+                                                           std::vector<uint16_t>(picture.begin(), picture.end()), extras);
+        ASSERT_NE(decodePngFast(bytes.data(), bytes.size()), nullptr) << c.colorType;
+        std::unique_ptr<FileData> file = fixture::fileOf(bytes, bytes.size());
+        PngLoader loader;
+
+        countingallocator::reset();
+        DecodeResult decoded = loader.decode(file.get());
+        const countingallocator::Figures used = countingallocator::figures();
+        ASSERT_NE(decoded.image, nullptr);
+
+        const size_t image = size_t(kSize) * kSize * c.components;
+        const size_t filtered = size_t(kSize) * (1 + size_t(kSize) * c.pixelBytes);
+        EXPECT_LE(used.peakHeldGrowth, image + filtered + kWorkingBytes) << c.colorType;
+        EXPECT_LE(used.largestRequest, std::max(image, filtered)) << c.colorType;
+    }
+#endif
+}
+
+} // namespace
