@@ -10,21 +10,14 @@
 #include <vector>
 
 #include "files/FileData.h"
+#include "support/LittleEndian.h"
 
 namespace benchsupport {
 
 using Bytes = std::vector<uint8_t>;
 
-// Little-endian fields appended to a byte vector or a string.
-template <class Out> void put16(Out& out, uint32_t value) {
-    using Byte = typename Out::value_type;
-    out.push_back(Byte(value & 0xFF));
-    out.push_back(Byte((value >> 8) & 0xFF));
-}
-template <class Out> void put32(Out& out, uint32_t value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
+using littleendian::put16;
+using littleendian::put32;
 
 // A copy of the bytes in a C-heap buffer that the FileData takes over, as a loader gets them.
 inline std::unique_ptr<FileData> fileOf(const Bytes& bytes) {

@@ -4,16 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "support/LittleEndian.h"
+
 namespace archiveimages {
 
-inline void put16(std::string& out, uint32_t value) {
-    out.push_back(char(value & 0xFF));
-    out.push_back(char((value >> 8) & 0xFF));
-}
-inline void put32(std::string& out, uint32_t value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
+using littleendian::put16;
+using littleendian::put32;
 
 // The colour of pixel (x, y), y counted from the bottom row.
 inline void colourAt(int x, int y, uint8_t& r, uint8_t& g, uint8_t& b) {

@@ -13,6 +13,7 @@
 #include "files/FileData.h"
 #include "texture/Texture.h"
 // The texture tests' reader of numLevels and depth, which have no accessors.
+#include "support/LittleEndian.h"
 #include "support/TextureInspector.h"
 
 namespace ddstest {
@@ -78,9 +79,7 @@ inline Header uncompressedHeader(uint32_t width, uint32_t height, uint32_t bitCo
     return header;
 }
 
-inline void put32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[offset + i] = uint8_t(value >> (8 * i));
-}
+using littleendian::put32;
 
 inline std::vector<uint8_t> ddsBytes(const Header& header, const std::vector<uint8_t>& data) {
     std::vector<uint8_t> bytes(128 + data.size(), 0);

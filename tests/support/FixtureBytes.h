@@ -11,6 +11,7 @@
 
 #include "files/FileData.h"
 #include "loaders/ImageDecoding.h"
+#include "support/LittleEndian.h"
 #include "support/RefusalPrinting.h"
 #include "texture/Texture.h"
 #include "texture/TextureLoader.h"
@@ -19,15 +20,9 @@ namespace fixture {
 
 using Bytes = std::vector<uint8_t>;
 
-inline void write8(Bytes& out, uint32_t value) { out.push_back(uint8_t(value)); }
-inline void write16(Bytes& out, uint32_t value) {
-    write8(out, value);
-    write8(out, value >> 8);
-}
-inline void write32(Bytes& out, uint32_t value) {
-    write16(out, value & 0xFFFF);
-    write16(out, value >> 16);
-}
+inline void write8(Bytes& out, uint32_t value) { littleendian::put8(out, value); }
+inline void write16(Bytes& out, uint32_t value) { littleendian::put16(out, value); }
+inline void write32(Bytes& out, uint32_t value) { littleendian::put32(out, value); }
 inline void append(Bytes& out, std::initializer_list<int> bytes) {
     for (int b : bytes) write8(out, uint32_t(b));
 }

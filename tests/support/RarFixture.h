@@ -9,6 +9,8 @@
 
 #include <zlib.h>
 
+#include "support/LittleEndian.h"
+
 namespace rarfixture {
 
 constexpr uint16_t kLongBlock = 0x8000;      // a data area follows the header
@@ -17,15 +19,9 @@ constexpr uint16_t kFileDirectory = 0x00E0;
 constexpr uint16_t kArchiveSolid = 0x0008;
 constexpr uint8_t kMethodStore = 0x30;
 
-inline void put8(std::string& out, uint32_t value) { out.push_back(char(value & 0xFF)); }
-inline void put16(std::string& out, uint32_t value) {
-    put8(out, value);
-    put8(out, value >> 8);
-}
-inline void put32(std::string& out, uint32_t value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
+using littleendian::put16;
+using littleendian::put32;
+using littleendian::put8;
 
 inline uint32_t crc32Of(const std::string& bytes) {
     return static_cast<uint32_t>(

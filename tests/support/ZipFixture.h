@@ -9,16 +9,12 @@
 
 #include <zlib.h>
 
+#include "support/LittleEndian.h"
+
 namespace zipfixture {
 
-inline void put16(std::string& out, uint32_t value) {
-    out.push_back(char(value & 0xFF));
-    out.push_back(char((value >> 8) & 0xFF));
-}
-inline void put32(std::string& out, uint32_t value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
+using littleendian::put16;
+using littleendian::put32;
 
 inline uint32_t crc32Of(const std::string& bytes) {
     return static_cast<uint32_t>(

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/FileData.h"
+#include "support/LittleEndian.h"
 #include "texture/LoaderRegistry.h"
 #include "texture/Texture.h"
 
@@ -54,9 +55,7 @@ inline void registerTinyLoader(const char* extension) {
     if (!registerLoader(extension, loader)) delete loader;
 }
 
-inline void put32(std::string& bytes, size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
+using littleendian::put32;
 
 // caps2 bits of the faces +X, -X, +Y, -Y, +Z, -Z.
 constexpr uint32_t kFaceBits[6] = {0x400, 0x800, 0x1000, 0x2000, 0x4000, 0x8000};
