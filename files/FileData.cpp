@@ -83,3 +83,12 @@ bool FileData::getString(std::string& destination, uint8_t delimiter) {
     if (delimiter == '\r' && pos < byteCount && contents[pos] == '\n') ++pos;
     return true;
 }
+
+std::unique_ptr<FileData> copyToFileData(const void* bytes, size_t size) {
+    if (size > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return nullptr;
+    // Exactly size bytes, so that a read past the last one is caught by the sanitizers.
+    HeapBuffer<uint8_t> buffer(static_cast<uint8_t*>(std::malloc(size > 0 ? size : 1)));
+    if (!buffer) return nullptr;
+    if (size > 0) std::memcpy(buffer.get(), bytes, size);
+    return std::make_unique<FileData>(buffer.release(), static_cast<int32_t>(size));
+}

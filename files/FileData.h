@@ -1,7 +1,9 @@
 #pragma once
 // A whole file's bytes in one C-heap buffer, with a read position and the name it was read under.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class FileData {
@@ -25,6 +27,8 @@ public:
     // contents + pos, unchecked; just past the last byte at the end of the data.
     uint8_t* getCurrentPtr() const { return contents + pos; }
     int32_t getPosition() const { return pos; }
+    // The bytes from pos to the end of the data.
+    size_t bytesLeft() const { return pos < byteCount ? static_cast<size_t>(byteCount - pos) : 0; }
 
     int32_t seek(int32_t position);
     int32_t skip(int32_t delta);
@@ -43,3 +47,7 @@ private:
     int32_t pos = 0;
     std::string name;
 };
+
+// A FileData over a C-heap copy of the bytes, as the file sources hand files over (no name);
+// null when the copy cannot be allocated or the count is 2 GiB or more, which no FileData holds.
+std::unique_ptr<FileData> copyToFileData(const void* bytes, size_t size);

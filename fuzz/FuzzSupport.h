@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers shared by the fuzz targets: inputs as FileData, and a private scratch folder
-// for the targets that go through the file system.
+// Small helpers shared by the fuzz targets: a check of the images they make, and a private
+// scratch folder for the targets that go through the file system.
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,20 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "files/FileData.h"
 #include "texture/Texture.h"
 
 namespace fuzzsupport {
-
-// A FileData over a C-heap copy of the input, exactly as long as the input, so that ASan sees
-// any read past the last byte.
-inline std::unique_ptr<FileData> fileDataOf(const uint8_t* bytes, size_t size) {
-    if (size > INT32_MAX) size = INT32_MAX;
-    void* buffer = std::malloc(size > 0 ? size : 1);
-    if (buffer == nullptr) return nullptr;
-    if (size > 0) std::memcpy(buffer, bytes, size);
-    return std::make_unique<FileData>(buffer, int32_t(size));
-}
 
 // Reads every byte an uncompressed image claims to hold, so a buffer smaller than its
 // width x height x components shows up under ASan.

@@ -4,10 +4,11 @@
 #include <memory>
 
 #include "FuzzSupport.h"
+#include "files/FileData.h"
 #include "loaders/DdsLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    std::unique_ptr<FileData> file = fuzzsupport::fileDataOf(bytes, size);
+    std::unique_ptr<FileData> file = copyToFileData(bytes, size);
     if (!file) return 0;
     DdsLoader loader;
     std::unique_ptr<Texture> image(loader.load(file.get()));

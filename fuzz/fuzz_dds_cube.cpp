@@ -6,10 +6,11 @@
 #include <memory>
 
 #include "FuzzSupport.h"
+#include "files/FileData.h"
 #include "loaders/DdsLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    std::unique_ptr<FileData> file = fuzzsupport::fileDataOf(bytes, size);
+    std::unique_ptr<FileData> file = copyToFileData(bytes, size);
     if (!file) return 0;
     // A marker the loader must not overwrite when it refuses the file.
     Texture* const untouched = reinterpret_cast<Texture*>(uintptr_t(0x1));

@@ -13,6 +13,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "FuzzSupport.h"
+#include "files/FileData.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         file = std::make_unique<FileData>(path.c_str());
         check(file->isOk() && file->getName() == path);
     } else {
-        file = fuzzsupport::fileDataOf(bytes, dataSize);
+        file = copyToFileData(bytes, dataSize);
     }
     if (!file) return 0;
     const int32_t length = file->getLength();

@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include "FuzzSupport.h"
+#include "files/FileData.h"
 #include "loaders/PngLoader.h"
 
 namespace {
@@ -41,7 +42,7 @@ int scratchDescriptor() {
 
 Outcome decode(const uint8_t* bytes, size_t size, bool libpngOnly) {
     Outcome outcome;
-    std::unique_ptr<FileData> file = fuzzsupport::fileDataOf(bytes, size);
+    std::unique_ptr<FileData> file = copyToFileData(bytes, size);
     if (!file) std::abort();
     const int scratch = scratchDescriptor();
     if (ftruncate(scratch, 0) != 0) std::abort();

@@ -4,10 +4,11 @@
 #include <memory>
 
 #include "FuzzSupport.h"
+#include "files/FileData.h"
 #include "loaders/TgaLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    std::unique_ptr<FileData> file = fuzzsupport::fileDataOf(bytes, size);
+    std::unique_ptr<FileData> file = copyToFileData(bytes, size);
     if (!file) return 0;
     TgaLoader loader;
     std::unique_ptr<Texture> image(loader.load(file.get()));

@@ -68,10 +68,6 @@ Reader chooseReader(const DdsHeader& header, PixelLayout& layout) {
     return Reader::None;
 }
 
-uint64_t availableBytes(const FileData& file) {
-    return uint64_t(file.getLength() - file.getPosition());
-}
-
 // One copy of the blocks into the image's buffer; what the file does not hold is zero.
 void readBlocks(FileData& file, Texture& image, uint64_t count, uint64_t bufferBytes) {
     const int copied = std::max(file.getBytes(image.getData(), int32_t(count)), 0);
@@ -101,7 +97,7 @@ DecodeResult readCompressedImage(FileData& file, const DdsHeader& header) {
     if (format == nullptr) return DecodeResult::refused(ImageRefusal::unsupportedVariant);
     const uint32_t blockBytes = uint32_t(format->blockBytes);
     const uint64_t topBytes = compressedLevelBytes(header.width, header.height, blockBytes);
-    const uint64_t available = availableBytes(file);
+    const uint64_t available = uint64_t(file.bytesLeft());
     if (available < topBytes) return DecodeResult::refused(ImageRefusal::dataTooShort);
 
     uint64_t declared = topBytes;
@@ -176,7 +172,7 @@ ImageRefusal readCompressedFaces(FileData& file, const DdsHeader& header,
     const int32_t components = (blockBytes == 16 || header.hasAlphaPixels()) ? 4 : 3;
     for (int slot = 0; slot < 6; ++slot) {
         if ((header.caps2 & kCubeFaceBits[slot]) == 0) continue;
-        const uint64_t readBytes = std::min(faceBytes, availableBytes(file));
+        const uint64_t readBytes = std::min(faceBytes, uint64_t(file.bytesLeft()));
         const uint64_t bufferBytes = std::max(levelsBytes, readBytes);
         // Cube faces carry at least one level, as their level sum does.
         ImageRefusal refusal = ImageRefusal::none;

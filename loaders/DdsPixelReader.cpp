@@ -175,7 +175,7 @@ DecodeResult readUncompressedImage(FileData& file, const DdsHeader& header, cons
     const ImageRefusal sizeRefusal = imageSizeRefusal(width, height, layout.components, imageBytes);
     if (sizeRefusal != ImageRefusal::none) return DecodeResult::refused(sizeRefusal);
     const RowGeometry geometry = rowGeometry(header, layout.bytesPerPixel);
-    const uint64_t available = uint64_t(file.getLength() - file.getPosition());
+    const uint64_t available = file.bytesLeft();
     if (available < geometry.topBytes) return DecodeResult::refused(ImageRefusal::dataTooShort);
 
     // Only the image's own rows are read; with the depth flag the further slices are not.

@@ -107,8 +107,7 @@ Texture* JpegLoader::load(FileData* data) { return decode(data).image.release();
 
 DecodeResult JpegLoader::decode(FileData* data) {
     if (data == nullptr) return DecodeResult::refused(ImageRefusal::noData);
-    const int32_t left = data->getLength() - data->getPosition();
-    const size_t byteCount = left > 0 ? static_cast<size_t>(left) : 0;
+    const size_t byteCount = data->bytesLeft();
     if (byteCount == 0) return DecodeResult::refused(ImageRefusal::noData);
     // Another format under a JPEG name is refused before the library sees it, which would warn
     // about the end of a file too short to hold a marker.

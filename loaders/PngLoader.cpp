@@ -100,8 +100,7 @@ DecodeResult PngLoader::decodeWithLibpng(FileData* data) { return decodePng(data
 
 DecodeResult PngLoader::decodePng(FileData* data, bool fastPathAllowed) {
     if (data == nullptr) return DecodeResult::refused(ImageRefusal::noData);
-    const int32_t left = data->getLength() - data->getPosition();
-    const size_t byteCount = left > 0 ? static_cast<size_t>(left) : 0;
+    const size_t byteCount = data->bytesLeft();
     const uint8_t* bytes = data->getCurrentPtr();
     // libpng compares only the bytes there are, at most 8.
     if (png_sig_cmp(bytes, 0, std::min<size_t>(byteCount, 8)) != 0)

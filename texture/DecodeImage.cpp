@@ -18,11 +18,9 @@ DecodeResult decodeImageFromMemory(const char* extension, const void* bytes, siz
     if (bytes == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
         return DecodeResult::refused(ImageRefusal::noData);
     }
-    void* copy = std::malloc(size);
-    if (copy == nullptr) return DecodeResult::refused(ImageRefusal::outOfMemory);
-    std::memcpy(copy, bytes, size);
-    FileData data(copy, static_cast<int32_t>(size));
-    return decodeImage(extension, &data);
+    const std::unique_ptr<FileData> data = copyToFileData(bytes, size);
+    if (!data) return DecodeResult::refused(ImageRefusal::outOfMemory);
+    return decodeImage(extension, data.get());
 }
 
 DecodeResult decodeImageFile(const char* path) {

@@ -20,11 +20,7 @@ using littleendian::put16;
 using littleendian::put32;
 
 // A copy of the bytes in a C-heap buffer that the FileData takes over, as a loader gets them.
-inline std::unique_ptr<FileData> fileOf(const Bytes& bytes) {
-    void* buffer = std::malloc(bytes.size());
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    return std::make_unique<FileData>(buffer, int32_t(bytes.size()));
-}
+inline std::unique_ptr<FileData> fileOf(const Bytes& bytes) { return copyToFileData(bytes.data(), bytes.size()); }
 
 inline bool writeFile(const std::string& path, const std::string& bytes) {
     FILE* file = std::fopen(path.c_str(), "wb");

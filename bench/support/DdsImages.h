@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "files/FileData.h"
+#include "support/LittleEndian.h"
 
 namespace benchsupport {
 
@@ -22,25 +23,21 @@ inline size_t ddsChainBytes() {
     return total;
 }
 
-inline void putDds32(uint8_t* at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) at[i] = uint8_t(value >> (8 * i));
-}
-
 // The whole file in a C-heap buffer that a FileData takes over.
 inline std::unique_ptr<FileData> makeDxt1ChainFile() {
     const size_t length = kDdsHeaderBytes + ddsChainBytes();
     auto* bytes = static_cast<uint8_t*>(std::calloc(length, 1));
     std::memcpy(bytes, "DDS ", 4);
-    putDds32(bytes + 4, 124);
-    putDds32(bytes + 8, 0x000A1007); // caps, height, width, pixel format, mip count, linear size
-    putDds32(bytes + 12, kDdsSize);
-    putDds32(bytes + 16, kDdsSize);
-    putDds32(bytes + 20, kDdsSize * kDdsSize / 2);
-    putDds32(bytes + 28, kDdsLevels);
-    putDds32(bytes + 76, 32);
-    putDds32(bytes + 80, 0x4);
+    littleendian::put32(bytes, 4, 124);
+    littleendian::put32(bytes, 8, 0x000A1007); // caps, height, width, pixel format, mip count, linear size
+    littleendian::put32(bytes, 12, kDdsSize);
+    littleendian::put32(bytes, 16, kDdsSize);
+    littleendian::put32(bytes, 20, kDdsSize * kDdsSize / 2);
+    littleendian::put32(bytes, 28, kDdsLevels);
+    littleendian::put32(bytes, 76, 32);
+    littleendian::put32(bytes, 80, 0x4);
     std::memcpy(bytes + 84, "DXT1", 4);
-    putDds32(bytes + 108, 0x401008);
+    littleendian::put32(bytes, 108, 0x401008);
     for (size_t i = kDdsHeaderBytes; i < length; ++i) bytes[i] = uint8_t(i * 2654435761u >> 24);
     return std::make_unique<FileData>(bytes, int32_t(length));
 }

@@ -21,6 +21,22 @@ FileData* overBytes(const std::string& bytes) {
     return new FileData(buffer, static_cast<int32_t>(bytes.size()));
 }
 
+// The copy holds the bytes, not the caller's buffer, and refuses what no FileData can hold.
+TEST(FileData, CopyOfBytes) {
+    std::string bytes = "abc";
+    const std::unique_ptr<FileData> copy = copyToFileData(bytes.data(), bytes.size());
+    ASSERT_NE(copy, nullptr);
+    bytes[0] = 'x';
+    EXPECT_EQ(copy->getLength(), 3);
+    EXPECT_EQ(copy->getByte(), 'a');
+    EXPECT_EQ(copy->getName(), "");
+    const std::unique_ptr<FileData> empty = copyToFileData(nullptr, 0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isOk());
+    EXPECT_EQ(empty->getLength(), 0);
+    EXPECT_EQ(copyToFileData(bytes.data(), size_t(INT32_MAX) + 1), nullptr);
+}
+
 TEST(FileData, ReadsWholeFileWithEitherSeparator) {
     testsupport::TempDir dir;
     ASSERT_TRUE(testsupport::writeFile(dir.file("a.bin"), std::string("hello")));

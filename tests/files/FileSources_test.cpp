@@ -28,9 +28,7 @@ public:
     bool isOk() override { return ok; }
     FileData* getFile(const std::string& name) override {
         asked.push_back(name);
-        void* buffer = std::malloc(bytes.size() + 1);
-        std::memcpy(buffer, bytes.data(), bytes.size());
-        return new FileData(buffer, static_cast<int32_t>(bytes.size()));
+        return copyToFileData(bytes.data(), bytes.size()).release();
     }
 
     std::vector<std::string> asked;

@@ -24,24 +24,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using hostile::Entry;
 
-// Sets the frame size of a JPEG file in its start-of-frame marker (any of SOF0-SOF15).
-Bytes withFrameSize(Bytes file, uint16_t width, uint16_t height) {
-    size_t offset = 2;
-    while (offset + 9 < file.size() && file[offset] == 0xFF) {
-        const uint8_t marker = file[offset + 1];
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            file[offset + 5] = uint8_t(height >> 8);
-            file[offset + 6] = uint8_t(height);
-            file[offset + 7] = uint8_t(width >> 8);
-            file[offset + 8] = uint8_t(width);
-            return file;
-        }
-        offset += 2 + (size_t(file[offset + 2]) << 8 | file[offset + 3]);
-    }
-    return {};
-}
-
 // A real arithmetic-coded 16x16 file announcing width x height.
 Bytes arithmeticJpeg(uint16_t width, uint16_t height, int components, bool progressive) {
     std::vector<uint8_t> pixels(16 * 16 * components, 0x80);
@@ -49,7 +31,7 @@ Bytes arithmeticJpeg(uint16_t width, uint16_t height, int components, bool progr
     options.quality = 10;
     options.arithmetic = true;
     options.progressive = progressive;
-    return withFrameSize(jpegtest::encode(pixels.data(), 16, 16, components, options), width, height);
+    return jpegtest::withFrameSize(jpegtest::encode(pixels.data(), 16, 16, components, options), width, height);
 }
 
 JpegScan greyScan(int first, int last, int high, int low) {
@@ -76,7 +58,7 @@ Bytes manyScanJpeg(uint16_t width, uint16_t height) {
     options.scans.push_back(greyScan(63, 63, 0, 1));
     options.scans.push_back(greyScan(63, 63, 1, 0));
     std::vector<uint8_t> pixels(16 * 16, 0x80);
-    return withFrameSize(jpegtest::encode(pixels.data(), 16, 16, 1, options), width, height);
+    return jpegtest::withFrameSize(jpegtest::encode(pixels.data(), 16, 16, 1, options), width, height);
 }
 
 // A 1-bit palette image whose rows are all zero, deflated at zlib's best ratio.

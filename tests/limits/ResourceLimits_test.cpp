@@ -96,18 +96,7 @@ Bytes jpeg(uint16_t width, uint16_t height, int components, bool progressive, bo
     options.quality = 10;
     options.progressive = progressive;
     options.arithmetic = arithmetic;
-    Bytes file = jpegtest::encode(pixels.data(), 16, 16, components, options);
-    // Walk the markers to the frame header (SOF0 or SOF2, SOF9 or SOF10 when arithmetic-coded).
-    const auto isFrame = [](uint8_t code) { return code == 0xC0 || code == 0xC2 || code == 0xC9 || code == 0xCA; };
-    size_t offset = 2;
-    while (offset + 9 < file.size() && file[offset] == 0xFF && !isFrame(file[offset + 1]))
-        offset += 2 + (size_t(file[offset + 2]) << 8 | file[offset + 3]);
-    if (offset + 9 >= file.size()) return {};
-    file[offset + 5] = uint8_t(height >> 8);
-    file[offset + 6] = uint8_t(height);
-    file[offset + 7] = uint8_t(width >> 8);
-    file[offset + 8] = uint8_t(width);
-    return file;
+    return jpegtest::withFrameSize(jpegtest::encode(pixels.data(), 16, 16, components, options), width, height);
 }
 
 // A real 4x4 file whose IHDR then announces width x height (with its CRC recomputed).

@@ -18,17 +18,6 @@ std::vector<uint8_t> encodedPicture(uint32_t width, uint32_t height, int compone
     return jpegtest::encode(samples.data(), width, height, components, options);
 }
 
-// Offset of the first marker `code` (the 0xFF byte) outside entropy-coded data, or npos.
-size_t findMarker(const std::vector<uint8_t>& file, uint8_t code) {
-    size_t offset = 2;
-    while (offset + 4 <= file.size() && file[offset] == 0xFF) {
-        if (file[offset + 1] == code) return offset;
-        if (file[offset + 1] == 0xDA) return std::string::npos; // scan data follows
-        offset += 2 + (size_t(file[offset + 2]) << 8 | file[offset + 3]);
-    }
-    return std::string::npos;
-}
-
 // End of the entropy-coded data that starts at `offset`: the next marker other than a stuffed
 // zero or a restart marker.
 size_t endOfScanData(const std::vector<uint8_t>& file, size_t offset) {
@@ -41,15 +30,8 @@ size_t endOfScanData(const std::vector<uint8_t>& file, size_t offset) {
 }
 
 void setFrameSize(std::vector<uint8_t>& file, uint16_t width, uint16_t height) {
-    size_t frame = std::string::npos;
-    // Baseline, progressive, and their arithmetic-coded forms.
-    for (uint8_t code : {0xC0, 0xC2, 0xC9, 0xCA})
-        if (frame == std::string::npos) frame = findMarker(file, code);
-    ASSERT_NE(frame, std::string::npos);
-    file[frame + 5] = uint8_t(height >> 8);
-    file[frame + 6] = uint8_t(height);
-    file[frame + 7] = uint8_t(width >> 8);
-    file[frame + 8] = uint8_t(width);
+    file = jpegtest::withFrameSize(file, width, height);
+    ASSERT_FALSE(file.empty());
 }
 
 // Every cut either fails or gives the whole image (the library ends it at the cut); nothing

@@ -22,9 +22,7 @@
 namespace loadertest {
 
 inline std::unique_ptr<FileData> fileFrom(const std::vector<uint8_t>& bytes) {
-    void* buffer = std::malloc(bytes.empty() ? 1 : bytes.size());
-    if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
-    return std::make_unique<FileData>(buffer, int32_t(bytes.size()));
+    return copyToFileData(bytes.data(), bytes.size());
 }
 
 inline std::unique_ptr<Texture> loadWith(TextureLoader& loader, const std::vector<uint8_t>& bytes) {

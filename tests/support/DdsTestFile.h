@@ -104,9 +104,7 @@ inline std::vector<uint8_t> ddsBytes(const Header& header, const std::vector<uin
 
 // A FileData over a C-heap copy of the bytes, as the file sources hand them over.
 inline std::unique_ptr<FileData> fileData(const std::vector<uint8_t>& bytes) {
-    void* buffer = std::malloc(bytes.empty() ? 1 : bytes.size());
-    if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
-    return std::make_unique<FileData>(buffer, int32_t(bytes.size()));
+    return copyToFileData(bytes.data(), bytes.size());
 }
 
 // Bytes 0, 1, 2, ... (mod 251) so that every position is told apart.

@@ -30,9 +30,7 @@ inline void append(Bytes& out, const Bytes& bytes) { out.insert(out.end(), bytes
 
 // A FileData over a C-heap copy of the bytes, as the file sources hand them over.
 inline std::unique_ptr<FileData> fileOf(const Bytes& bytes, size_t length) {
-    void* buffer = std::malloc(length > 0 ? length : 1);
-    if (length > 0) std::memcpy(buffer, bytes.data(), length);
-    return std::make_unique<FileData>(buffer, int32_t(length));
+    return copyToFileData(bytes.data(), length);
 }
 
 inline std::unique_ptr<Texture> load(TextureLoader& loader, const Bytes& bytes, size_t length) {

@@ -64,4 +64,23 @@ inline Decoded decodeReference(const std::vector<uint8_t>& file) {
     return result;
 }
 
+// The file with the frame size in its start-of-frame marker (any of SOF0-SOF15) made width x
+// height; empty when no frame header is found.
+inline std::vector<uint8_t> withFrameSize(std::vector<uint8_t> file, uint16_t width, uint16_t height) {
+    size_t offset = 2;
+    while (offset + 9 < file.size() && file[offset] == 0xFF) {
+        const uint8_t marker = file[offset + 1];
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            file[offset + 5] = uint8_t(height >> 8);
+            file[offset + 6] = uint8_t(height);
+            file[offset + 7] = uint8_t(width >> 8);
+            file[offset + 8] = uint8_t(width);
+            return file;
+        }
+        offset += 2 + (size_t(file[offset + 2]) << 8 | file[offset + 3]);
+    }
+    return {};
+}
+
 } // namespace jpegtest
