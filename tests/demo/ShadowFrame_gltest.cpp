@@ -9,6 +9,7 @@
 #include "demo/LightOrbit.h"
 #include "demo/Scene.h"
 #include "glext/GlExtensions.h"
+#include "support/DemoFrame.h"
 #include "support/GlTestMain.h"
 #include "tests/demo/FrameProbe.h"
 
@@ -22,15 +23,7 @@ using namespace demotest;
 class ShadowFrameTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        ASSERT_NE(testsupport::glTestWindow(), 0);
-        loadGlEntryPoints();
-        ASSERT_NE(glActiveTextureARB, nullptr);
-        floorTexture = 0;
-        torusTexture = 0;
-        initGlState();
-        reshape(500, 500);
-        updateLight(GetParam());
-        drawFrame();
+        ASSERT_NO_FATAL_FAILURE(testsupport::drawUntexturedDemoFrame(500, GetParam()));
         glFinish();
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

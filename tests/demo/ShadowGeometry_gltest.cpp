@@ -10,6 +10,7 @@
 #include "demo/LightOrbit.h"
 #include "demo/Scene.h"
 #include "glext/GlExtensions.h"
+#include "support/DemoFrame.h"
 #include "support/GlTestMain.h"
 #include "tests/demo/FrameProbe.h"
 
@@ -83,15 +84,7 @@ struct LightCase {
 class ShadowGeometryTest : public ::testing::TestWithParam<LightCase> {
 protected:
     void SetUp() override {
-        ASSERT_NE(testsupport::glTestWindow(), 0);
-        loadGlEntryPoints();
-        ASSERT_NE(glActiveTextureARB, nullptr);
-        floorTexture = 0;
-        torusTexture = 0;
-        initGlState();
-        reshape(kSize, kSize);
-        updateLight(GetParam().elapsedMs);
-        drawFrame();
+        ASSERT_NO_FATAL_FAILURE(testsupport::drawUntexturedDemoFrame(kSize, GetParam().elapsedMs));
         glFinish();
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

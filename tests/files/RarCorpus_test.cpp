@@ -8,8 +8,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
+#include "CorpusMembers.h"
 #include "files/FileData.h"
 #include "files/RarFileSystem.h"
 #include "files/internal/RarKit.h"
@@ -19,13 +19,7 @@ namespace {
 
 std::string corpusRar(const std::string& name) { return testsupport::corpusDir() + "/rar/" + name; }
 
-struct CorpusCase {
-    const char* archive;
-    const char* member;
-    bool served;
-    int32_t size;
-    uint32_t crc;
-};
+using corpusmembers::CorpusCase;
 
 TEST(RarCorpus, MembersServedOrRefused) {
     SKIP_WITHOUT_CORPUS();
@@ -71,13 +65,7 @@ TEST(RarCorpus, MembersServedOrRefused) {
     for (const CorpusCase& c : cases) {
         RarFileSystem rar(corpusRar(c.archive));
         ASSERT_TRUE(rar.isOk()) << c.archive;
-        std::unique_ptr<FileData> data(rar.getFile(c.member));
-        ASSERT_EQ(data != nullptr, c.served) << c.archive << ": " << c.member;
-        if (!data) continue;
-        EXPECT_EQ(data->getLength(), c.size) << c.archive;
-        if (c.crc != 0) {
-            EXPECT_EQ(uint32_t(crc32(0, data->getCurrentPtr(), uInt(data->getLength()))), c.crc) << c.archive;
-        }
+        corpusmembers::expectMember(rar, c);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "CorpusMembers.h"
 #include "files/FileData.h"
 #include "files/ZipFileSystem.h"
 #include "support/TestPaths.h"
@@ -23,17 +24,9 @@ std::unique_ptr<ZipFileSystem> openQuietly(const std::string& path) {
     return zip;
 }
 
-uint32_t crcOf(const FileData& data) {
-    return uint32_t(crc32(0, data.getCurrentPtr(), uInt(data.getLength())));
-}
 
-struct CorpusCase {
-    const char* archive;
-    const char* member;
-    bool served;
-    int32_t size;
-    uint32_t crc;
-};
+using corpusmembers::CorpusCase;
+using corpusmembers::crcOf;
 
 TEST(ZipCorpus, MembersServedOrRefused) {
     SKIP_WITHOUT_CORPUS();
@@ -62,11 +55,7 @@ TEST(ZipCorpus, MembersServedOrRefused) {
         std::unique_ptr<ZipFileSystem> zip = openQuietly(corpusZip(c.archive));
         ASSERT_TRUE(zip->isOk()) << c.archive;
         EXPECT_FALSE(zip->getEntries().empty()) << c.archive;
-        std::unique_ptr<FileData> data(zip->getFile(c.member));
-        ASSERT_EQ(data != nullptr, c.served) << c.archive << ": " << c.member;
-        if (!data) continue;
-        EXPECT_EQ(data->getLength(), c.size) << c.archive;
-        EXPECT_EQ(crcOf(*data), c.crc) << c.archive;
+        corpusmembers::expectMember(*zip, c);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "demo/Display.h"
 #include "demo/LightOrbit.h"
 #include "demo/Scene.h"
+#include "support/DemoFrame.h"
 #include "support/GlTestMain.h"
 #include "tests/lab/LabRender.h"
 
@@ -18,15 +19,7 @@ using namespace labtest;
 class LabMatchesDemoTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(LabMatchesDemoTest, UntexturedFramesAreTheSame) {
-    ASSERT_NE(testsupport::glTestWindow(), 0);
-    loadGlEntryPoints();
-    ASSERT_NE(glActiveTextureARB, nullptr);
-    floorTexture = 0;
-    torusTexture = 0;
-    initGlState();
-    reshape(kSize, kSize);
-    updateLight(GetParam());
-    drawFrame();
+    ASSERT_NO_FATAL_FAILURE(testsupport::drawUntexturedDemoFrame(kSize, GetParam()));
     RenderedFrame demo;
     readBack(demo);
 

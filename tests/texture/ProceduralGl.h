@@ -1,5 +1,5 @@
 #pragma once
-// GL state readers for the computed-texture tests.
+// GL state readers for the texture tests.
 
 #include <cstdint>
 #include <vector>

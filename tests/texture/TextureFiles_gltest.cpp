@@ -9,6 +9,7 @@
 #include <GL/glext.h>
 #include <gtest/gtest.h>
 
+#include "ProceduralGl.h"
 #include "TinyImages.h"
 #include "files/FileSources.h"
 #include "glext/GlExtensions.h"
@@ -17,17 +18,8 @@
 
 namespace {
 
-GLint parameter(GLenum target, GLenum which) {
-    GLint value = -1;
-    glGetTexParameteriv(target, which, &value);
-    return value;
-}
-
-GLint level(GLenum target, GLint index, GLenum which) {
-    GLint value = -1;
-    glGetTexLevelParameteriv(target, index, which, &value);
-    return value;
-}
+using procgl::level;
+using procgl::parameter;
 
 class TextureFiles : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include <GL/glext.h>
 #include <gtest/gtest.h>
 
+#include "ProceduralGl.h"
 #include "TinyImages.h"
 #include "glext/GlExtensions.h"
 #include "support/FreshRegistries.h"
@@ -22,17 +23,8 @@ using testing::internal::GetCapturedStderr;
 constexpr GLenum kRectangle = 0x84F5;
 constexpr GLenum kGenerateMipmap = 0x8191;
 
-GLint parameter(GLenum target, GLenum which) {
-    GLint value = -1;
-    glGetTexParameteriv(target, which, &value);
-    return value;
-}
-
-GLint level(GLenum target, GLint index, GLenum which) {
-    GLint value = -1;
-    glGetTexLevelParameteriv(target, index, which, &value);
-    return value;
-}
+using procgl::level;
+using procgl::parameter;
 
 GLint binding(GLenum which) {
     GLint value = -1;
