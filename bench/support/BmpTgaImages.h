@@ -3,8 +3,11 @@
 // made from it, plus a run-length 8-bit BMP and the same pixels uncompressed.
 
 #include <cstdint>
+#include <utility>
 
 #include "bench/support/ByteFiles.h"
+#include "support/BmpFixture.h"
+#include "support/TgaFixture.h"
 
 namespace benchsupport {
 
@@ -23,24 +26,15 @@ inline Bytes bmpTgaPicture(int size) {
     return rgb;
 }
 
-// Header and grey-ramp colour table of an 8-bit BMP whose pixel data of dataBytes follows.
-inline Bytes bmp8Header(int size, uint32_t compression, size_t dataBytes) {
-    Bytes file;
-    const uint32_t offset = 54 + 1024;
-    put16(file, 0x4D42);
-    put32(file, uint32_t(offset + dataBytes));
-    put32(file, 0);
-    put32(file, offset);
-    put32(file, 40);
-    put32(file, uint32_t(size));
-    put32(file, uint32_t(size));
-    put16(file, 1);
-    put16(file, 8);
-    put32(file, compression);
-    put32(file, uint32_t(dataBytes));
-    for (int i = 0; i < 4; ++i) put32(file, 0);
-    for (int i = 0; i < 256; ++i) put32(file, uint32_t(i * 0x010203));
-    return file;
+// An 8-bit size x size BMP with a colour ramp for its table, holding the pixel data given.
+inline Bytes bmp8(int size, uint32_t compression, Bytes data) {
+    fixture::BmpFile file;
+    file.width = file.height = size;
+    file.bitsPerPixel = 8;
+    file.compression = compression;
+    for (uint32_t i = 0; i < 256; ++i) file.palette.push_back((i * 0x010203) & 0xFFFFFF);
+    file.pixels = std::move(data);
+    return file.bytes();
 }
 
 // RLE8 rows of alternating encoded runs (8 pixels) and absolute runs (8 pixels), then end of
@@ -58,9 +52,7 @@ inline Bytes rle8Bmp(int size) {
         stream.push_back(0);
         stream.push_back(y + 1 < size ? 0 : 1);
     }
-    Bytes file = bmp8Header(size, 1, stream.size());
-    file.insert(file.end(), stream.begin(), stream.end());
-    return file;
+    return bmp8(size, 1, std::move(stream));
 }
 
 // The pixels of rle8Bmp(size) as a plain 8-bit bitmap, for readers without RLE.
@@ -71,42 +63,40 @@ inline Bytes palettedBmp(int size) {
             const int start = x & ~15, i = x & 15;
             rows[size_t(y) * size + x] = i < 8 ? uint8_t(start >> 4) : uint8_t(start + y + i - 8);
         }
-    Bytes file = bmp8Header(size, 0, rows.size());
-    file.insert(file.end(), rows.begin(), rows.end());
-    return file;
+    return bmp8(size, 0, std::move(rows));
 }
 
-inline Bytes tgaHeader(int size, int type) {
-    Bytes file = {0, 0, uint8_t(type), 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    put16(file, uint32_t(size));
-    put16(file, uint32_t(size));
-    file.push_back(24);
-    file.push_back(0);
-    return file;
+// A 24-bit size x size TGA of the given type holding the pixel data given.
+inline Bytes tga24(int size, int type, Bytes data) {
+    fixture::TgaFile file;
+    file.imageType = type;
+    file.width = file.height = size;
+    file.pixels = std::move(data);
+    return file.bytes();
 }
 
 inline Bytes rawTga(int size, const Bytes& rgb) {
-    Bytes file = tgaHeader(size, 2);
+    Bytes pixels;
     for (size_t i = 0; i < rgb.size(); i += 3) {
-        file.push_back(rgb[i + 2]);
-        file.push_back(rgb[i + 1]);
-        file.push_back(rgb[i]);
+        pixels.push_back(rgb[i + 2]);
+        pixels.push_back(rgb[i + 1]);
+        pixels.push_back(rgb[i]);
     }
-    return file;
+    return tga24(size, 2, std::move(pixels));
 }
 
 // Run packets of 16 and raw packets of 16, alternating, running across rows.
 inline Bytes rleTga(int size, const Bytes& rgb) {
-    Bytes file = tgaHeader(size, 10);
+    Bytes packets;
     const size_t pixels = size_t(size) * size;
     for (size_t i = 0; i < pixels; i += 32) {
         const uint8_t* p = &rgb[i * 3];
-        file.push_back(0x80 | 15);
-        file.insert(file.end(), {p[2], p[1], p[0]});
-        file.push_back(15);
-        for (size_t j = 16; j < 32; ++j) file.insert(file.end(), {p[j * 3 + 2], p[j * 3 + 1], p[j * 3]});
+        packets.push_back(0x80 | 15);
+        packets.insert(packets.end(), {p[2], p[1], p[0]});
+        packets.push_back(15);
+        for (size_t j = 16; j < 32; ++j) packets.insert(packets.end(), {p[j * 3 + 2], p[j * 3 + 1], p[j * 3]});
     }
-    return file;
+    return tga24(size, 10, std::move(packets));
 }
 
 } // namespace benchsupport

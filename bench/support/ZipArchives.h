@@ -17,6 +17,7 @@
 
 #include "bench/support/ByteFiles.h"
 #include "files/ZipFileSystem.h"
+#include "support/ZipFixture.h"
 
 namespace benchsupport {
 
@@ -39,38 +40,18 @@ inline std::string sampleBytes(size_t size) {
     return text;
 }
 
-// 100,000 stored members of 16 bytes in nested folders, written directly, with their CRCs so
-// that other readers take them too.
+// 100,000 stored members of 16 bytes in nested folders, with their CRCs so that other readers
+// take them too. Without Zip64 the end record's entry counts wrap at 65536; readers walk the
+// directory to its end.
 inline std::string manyMemberArchive(std::vector<std::string>& names) {
-    std::string out, directory;
+    std::vector<zipfixture::Member> members;
     for (int i = 0; i < kManyMembers; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, "Textures/Set%03d/Image%06d.tga", i / 1000, i);
         names.push_back(name);
-        std::string data(16, char('a' + i % 26));
-        const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size())));
-        uint32_t offset = uint32_t(out.size());
-        put32(out, 0x04034b50);
-        put16(out, 20); put16(out, 0); put16(out, 0); put16(out, 0); put16(out, 0);
-        put32(out, crc); put32(out, 16); put32(out, 16);
-        put16(out, uint32_t(std::strlen(name))); put16(out, 0);
-        out += name;
-        out += data;
-        put32(directory, 0x02014b50);
-        put16(directory, 20); put16(directory, 20); put16(directory, 0); put16(directory, 0);
-        put16(directory, 0); put16(directory, 0);
-        put32(directory, crc); put32(directory, 16); put32(directory, 16);
-        put16(directory, uint32_t(std::strlen(name))); put16(directory, 0); put16(directory, 0);
-        put16(directory, 0); put16(directory, 0); put32(directory, 0); put32(directory, offset);
-        directory += name;
+        members.push_back(zipfixture::stored(name, std::string(16, char('a' + i % 26))));
     }
-    uint32_t directoryOffset = uint32_t(out.size());
-    out += directory;
-    put32(out, 0x06054b50);
-    // Without Zip64 the entry counts wrap at 65536; readers walk the directory to its end.
-    put16(out, 0); put16(out, 0); put16(out, kManyMembers & 0xFFFF); put16(out, kManyMembers & 0xFFFF);
-    put32(out, uint32_t(directory.size())); put32(out, directoryOffset); put16(out, 0);
-    return out;
+    return zipfixture::zipOf(std::move(members));
 }
 
 struct ZipArchives {
