@@ -3,6 +3,7 @@
 // unpack side, and the check that the kit gave them back. Every row moves where GL would read
 // or write a pixel; the last adds all of them at once.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct CallerPixelState {
     GLint lsbFirst = GL_FALSE;
     bool bufferBound = false; // a pixel buffer object of 64 KiB of 0xAB bytes
 };
+
+inline void PrintTo(const CallerPixelState& state, std::ostream* out) { *out << state.name; }
 
 inline std::vector<CallerPixelState> callerPixelStates() {
     std::vector<CallerPixelState> states(8);

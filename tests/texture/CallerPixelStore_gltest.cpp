@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ struct Uploader {
     // Makes a texture from the files of dir and gives its name.
     std::function<GLuint(const testsupport::TempDir& dir)> make;
 };
+
+void PrintTo(const Uploader& uploader, std::ostream* out) { *out << uploader.name; }
 
 GLuint boundTexture(GLenum kind) {
     GLuint name = 0;
