@@ -12,12 +12,6 @@ using namespace ddstest;
 
 namespace {
 
-std::unique_ptr<Texture> load(const std::vector<uint8_t>& bytes) {
-    DdsLoader loader;
-    auto file = fileData(bytes);
-    return std::unique_ptr<Texture>(loader.load(file.get()));
-}
-
 ImageRefusal refusalOf(const std::vector<uint8_t>& bytes) {
     DdsLoader loader;
     auto file = fileData(bytes);

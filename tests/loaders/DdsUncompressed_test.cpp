@@ -16,12 +16,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::unique_ptr<Texture> load(const Bytes& bytes) {
-    DdsLoader loader;
-    auto file = fileData(bytes);
-    return std::unique_ptr<Texture>(loader.load(file.get()));
-}
-
 Header withPitch(Header header, uint32_t pitch) {
     header.flags |= kFlagPitch;
     header.pitch = pitch;

@@ -19,12 +19,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::unique_ptr<Texture> load(const Bytes& bytes) {
-    DdsLoader loader;
-    auto file = fileData(bytes);
-    return std::unique_ptr<Texture>(loader.load(file.get()));
-}
-
 class DdsUpload : public ::testing::Test {
 protected:
     void SetUp() override {

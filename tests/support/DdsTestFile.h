@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "files/FileData.h"
+#include "loaders/DdsLoader.h"
 #include "texture/Texture.h"
 // The texture tests' reader of numLevels and depth, which have no accessors.
 #include "support/LittleEndian.h"
@@ -105,6 +106,13 @@ inline std::vector<uint8_t> ddsBytes(const Header& header, const std::vector<uin
 // A FileData over a C-heap copy of the bytes, as the file sources hand them over.
 inline std::unique_ptr<FileData> fileData(const std::vector<uint8_t>& bytes) {
     return copyToFileData(bytes.data(), bytes.size());
+}
+
+// The file decoded by a fresh DdsLoader.
+inline std::unique_ptr<Texture> load(const std::vector<uint8_t>& bytes) {
+    DdsLoader loader;
+    auto file = fileData(bytes);
+    return std::unique_ptr<Texture>(loader.load(file.get()));
 }
 
 // Bytes 0, 1, 2, ... (mod 251) so that every position is told apart.
