@@ -154,22 +154,39 @@ bool RarHelperProcess::request(uint8_t type, const std::string& name, int archiv
     attached->cmsg_len = CMSG_LEN(sizeof(int));
     std::memcpy(CMSG_DATA(attached), &archiveDescriptor, sizeof(int));
     for (;;) {
-        // No SIGPIPE when the helper is gone: the send just fails.
-        const ssize_t sent = ::sendmsg(requests_.get(), &header, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) continue;
-        return sent == ssize_t(message.size());
+        // No SIGPIPE when the helper is gone: the send just fails. Not blocking: a helper that
+        // reads no requests cannot hold the caller beyond the deadline.
+        const ssize_t sent = ::sendmsg(requests_.get(), &header, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0) return sent == ssize_t(message.size());
+        if (errno == EINTR) continue;
+        if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitUntilDeadline(requests_.get(), POLLOUT)) return false;
+    }
+}
+
+bool RarHelperProcess::waitingForRequest() const {
+    if (!replies_.isOpen()) return false;
+    struct pollfd ready = {replies_.get(), POLLIN, 0};
+    int polled = 0;
+    while ((polled = ::poll(&ready, 1, 0)) < 0 && errno == EINTR) {
+    }
+    return polled == 0;
+}
+
+bool RarHelperProcess::waitUntilDeadline(int descriptor, short events) const {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        struct pollfd ready = {descriptor, events, 0};
+        const int polled = ::poll(&ready, 1, int(left.count()));
+        if (polled < 0 && errno == EINTR) continue;
+        return polled > 0;
     }
 }
 
 int64_t RarHelperProcess::read(void* destination, size_t count) {
     if (!replies_.isOpen()) return -1;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return -1;
-        struct pollfd ready = {replies_.get(), POLLIN, 0};
-        const int polled = ::poll(&ready, 1, int(left.count()));
-        if (polled < 0 && errno == EINTR) continue;
-        if (polled <= 0) return -1;
+        if (!waitUntilDeadline(replies_.get(), POLLIN)) return -1;
         const ssize_t got = ::read(replies_.get(), destination, count);
         if (got < 0 && errno == EINTR) continue;
         if (got > 0) answered_ = true;

@@ -27,8 +27,9 @@ KeptHelper& keptHelper() {
     return kept;
 }
 
-// Runs one request: readReply(helper) gives the result, falsy on failure. A kept helper that
-// ended before answering (a limit it reached while idle, say) is replaced once.
+// Runs one request: readReply(helper) gives the result, falsy on failure. A kept helper is
+// asked only while it waits for a request; one that ends before answering (a limit it reached
+// as the request came, say) is replaced once.
 template <typename Result, typename ReadReply>
 Result ask(const RarHelperOptions& options, uint8_t type, const std::string& name, const ArchiveFile& archive,
            ReadReply readReply) {
@@ -37,7 +38,7 @@ Result ask(const RarHelperOptions& options, uint8_t type, const std::string& nam
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::unique_ptr<RarHelperProcess> helper;
         int served = 0;
-        if (ownHelper && kept.process && kept.process->ownedHere()) {
+        if (ownHelper && kept.process && kept.process->ownedHere() && kept.process->waitingForRequest()) {
             helper = std::move(kept.process);
             served = kept.served;
         }

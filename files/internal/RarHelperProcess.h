@@ -38,14 +38,21 @@ public:
     bool started() const { return pid_ > 0; }
     // Whether this process started it (not a parent across fork).
     bool ownedHere() const;
-    // Sends one request (type and member name) with the archive's descriptor; the reply must
-    // then come in full within timeoutMilliseconds.
+    // Sends one request (type and member name) with the archive's descriptor; the sending and
+    // then the whole reply must be done within timeoutMilliseconds.
     bool request(uint8_t type, const std::string& name, int archiveDescriptor, int timeoutMilliseconds);
     int64_t read(void* destination, size_t count) override;
     // Whether any byte of the current request's reply came.
     bool answered() const { return answered_; }
+    // Whether it is waiting for a request: nothing has come since its last reply and it has
+    // not ended. A helper that sent more than it was asked is not asked again, as the extra
+    // bytes would be read as the next reply.
+    bool waitingForRequest() const;
 
 private:
+    // Whether the descriptor is ready for events before the deadline.
+    bool waitUntilDeadline(int descriptor, short events) const;
+
     pid_t pid_ = -1;
     pid_t owner_ = -1;
     FileDescriptor requests_;

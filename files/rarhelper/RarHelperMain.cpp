@@ -6,7 +6,8 @@
 // serves the requests that come on standard input (a socket: one message per request, the
 // archive's descriptor attached) one at a time, each reply on standard output in the framed
 // form of files/RarProtocol.h. It ends at the end of the requests (status 0) or after the first
-// request that fails (status 1), as it is not to be trusted after a hostile archive; status 2
+// request that fails (status 1), as it is not to be trusted after a hostile archive, or once it
+// has used so much CPU time that the next request could not have its share (status 0); status 2
 // is a usage error. It limits itself before it reads anything: address space, CPU time, no
 // file writes, few descriptors, no core dump.
 
@@ -27,17 +28,44 @@ namespace {
 // it accepts) with its filter buffer of the same size, a RAR 2.9 PPMd model of up to 256 MiB,
 // the program and its libraries; the 2.7 to 25 GB that damaged headers ask for do not.
 constexpr rlim_t kAddressSpaceBytes = rlim_t(512) << 20;
-constexpr rlim_t kCpuSeconds = 60;
+// CPU time each request may use. The kernel counts the whole life of a process, so the limit
+// is moved on before each request, and a helper that has used a request's worth in all ends
+// after its answer (the kit starts another), so no request gets less than its share.
+constexpr rlim_t kCpuSecondsPerRequest = 60;
+constexpr rlim_t kCpuSecondsInAll = 2 * kCpuSecondsPerRequest;
 constexpr rlim_t kOpenDescriptors = 32;
 
+// Lowers a limit to value, or to the hard limit this process was given when that is lower
+// already: an unprivileged process cannot raise it, and one started under a stricter limit
+// must still serve.
 bool limit(int resource, rlim_t value) {
-    const struct rlimit bound = {value, value};
-    return setrlimit(resource, &bound) == 0;
+    struct rlimit given = {};
+    if (getrlimit(resource, &given) != 0) return false;
+    const rlim_t bound = given.rlim_max == RLIM_INFINITY || value < given.rlim_max ? value : given.rlim_max;
+    const struct rlimit lowered = {bound, bound};
+    return setrlimit(resource, &lowered) == 0;
 }
 
 bool limitSelf() {
-    return limit(RLIMIT_AS, kAddressSpaceBytes) && limit(RLIMIT_CPU, kCpuSeconds) &&
+    return limit(RLIMIT_AS, kAddressSpaceBytes) && limit(RLIMIT_CPU, kCpuSecondsInAll) &&
            limit(RLIMIT_FSIZE, 0) && limit(RLIMIT_NOFILE, kOpenDescriptors) && limit(RLIMIT_CORE, 0);
+}
+
+rlim_t cpuSecondsUsed() {
+    struct rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    const long long micro = (long long)(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 +
+                            usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+    return rlim_t((micro + 999999) / 1000000);
+}
+
+// The next request may use kCpuSecondsPerRequest from now (within the hard limit).
+void allowOneRequestOfCpu() {
+    struct rlimit cpu = {};
+    if (getrlimit(RLIMIT_CPU, &cpu) != 0) return;
+    const rlim_t wanted = cpuSecondsUsed() + kCpuSecondsPerRequest;
+    cpu.rlim_cur = cpu.rlim_max == RLIM_INFINITY || wanted < cpu.rlim_max ? wanted : cpu.rlim_max;
+    setrlimit(RLIMIT_CPU, &cpu);
 }
 
 struct Request {
@@ -79,8 +107,10 @@ int main(int argc, char** argv) {
     if (!limitSelf()) return 1;
     RarReplyWriter reply(1);
     for (;;) {
+        if (cpuSecondsUsed() > kCpuSecondsInAll - kCpuSecondsPerRequest) return 0;
         Request request;
         if (!receive(0, request)) return request.archive.isOpen() ? 1 : 0;
+        allowOneRequestOfCpu();
         const bool whole = request.type == rarprotocol::kListRequest
                                ? reply.listing(request.archive.get())
                                : reply.member(request.archive.get(), request.name);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,12 +174,16 @@ private:
     std::string saved_;
 };
 
-// A stand-in for the helper: a script that sends the given bytes, then does `then`.
+// A stand-in for the helper: a script that takes one request (one message of the socket on its
+// standard input), sends the given bytes, then does `then`. Like the real helper it answers only
+// once asked: a script that sent and ended at once could end before the kit's request, which
+// then fails whatever came.
 class FakeHelper {
 public:
     FakeHelper(const std::string& reply, const std::string& then) {
         EXPECT_TRUE(testsupport::writeFile(dir_.file("reply"), reply));
-        EXPECT_TRUE(testsupport::writeFile(program(), "#!/bin/sh\ncat '" + dir_.file("reply") + "'\n" + then + "\n"));
+        EXPECT_TRUE(testsupport::writeFile(program(), "#!/bin/sh\ndd bs=65536 count=1 of=/dev/null 2>/dev/null\ncat '" +
+                                                          dir_.file("reply") + "'\n" + then + "\n"));
         ::chmod(program().c_str(), 0755);
         EXPECT_TRUE(testsupport::writeFile(archive(), rarfixture::archive({rarfixture::file("a.txt", "abc")})));
     }
@@ -189,7 +194,10 @@ private:
     testsupport::TempDir dir_;
 };
 
-int listThrough(const FakeHelper& helper, int timeoutMilliseconds = 10000) {
+// Far beyond what a fake helper takes on a loaded machine; only the hanging ones wait for it.
+constexpr int kAmpleMilliseconds = 60 * 1000;
+
+int listThrough(const FakeHelper& helper, int timeoutMilliseconds = kAmpleMilliseconds) {
     RarListItem* head = nullptr;
     const int count = listArchiveWith({helper.program(), timeoutMilliseconds}, helper.archive().c_str(), &head);
     EXPECT_EQ(count == 0, head == nullptr);
@@ -197,7 +205,7 @@ int listThrough(const FakeHelper& helper, int timeoutMilliseconds = 10000) {
     return count;
 }
 
-bool extractThrough(const FakeHelper& helper, int timeoutMilliseconds = 10000) {
+bool extractThrough(const FakeHelper& helper, int timeoutMilliseconds = kAmpleMilliseconds) {
     unsigned char* buffer = nullptr;
     uint32_t size = 0;
     const int served = extractFileWith({helper.program(), timeoutMilliseconds}, &buffer, &size, "a.txt",
@@ -239,13 +247,65 @@ TEST(RarHelperProcess, HelpersThatMisbehaveFailTheCallQuietly) {
 }
 
 TEST(RarHelperProcess, HelperThatNeverAnswersIsKilledAtTheDeadline) {
+    // Each call waits 300 ms; a helper left to its sleep would hold it 60 s. The bound between
+    // is wide for a loaded machine.
     for (const std::string& partial : {std::string(), listing({"a.txt"}).substr(0, 10)}) {
-        FakeHelper helper(partial, "exec sleep 30");
-        const auto started = std::chrono::steady_clock::now();
+        FakeHelper helper(partial, "exec sleep 60");
+        auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(listThrough(helper, 300), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+        started = std::chrono::steady_clock::now();
         EXPECT_FALSE(extractThrough(helper, 300));
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     }
+}
+
+// The kit's own helper, kept between calls, is a fake named by the variable.
+std::string servedByTheKit(const std::string& archive) {
+    unsigned char* buffer = nullptr;
+    uint32_t size = 0;
+    if (extractFile(&buffer, &size, "a.txt", archive.c_str(), "") == 0) return "<failed>";
+    std::string bytes(reinterpret_cast<char*>(buffer), size);
+    std::free(buffer);
+    return bytes;
+}
+
+TEST(RarHelperProcess, KeptHelperThatSentMoreThanItsReplyIsNotAskedAgain) {
+    // Answers its one request with a whole member and then a second one nobody asked for.
+    FakeHelper helper(member("abc") + member("zzz"), "exec sleep 60");
+    HelperVariable named(helper.program());
+    stopKeptRarHelper();
+    EXPECT_EQ(servedByTheKit(helper.archive()), "abc");
+    EXPECT_EQ(servedByTheKit(helper.archive()), "abc");
+    stopKeptRarHelper();
+}
+
+TEST(RarHelperProcess, KeptHelperThatEndedIsReplaced) {
+    FakeHelper helper(member("abc"), "exit 0");
+    HelperVariable named(helper.program());
+    stopKeptRarHelper();
+    for (int call = 0; call < 3; ++call) EXPECT_EQ(servedByTheKit(helper.archive()), "abc") << call;
+    stopKeptRarHelper();
+}
+
+// A program started under stricter limits than the helper's own (ulimit -t, ulimit -n) still
+// reads RAR archives: the helper keeps the lower limits instead of failing to raise them.
+[[noreturn]] void readUnderLowerHardLimits(const std::string& archive) {
+    const struct rlimit cpu = {30, 30};
+    const struct rlimit descriptors = {24, 24};
+    const bool limited = ::setrlimit(RLIMIT_CPU, &cpu) == 0 && ::setrlimit(RLIMIT_NOFILE, &descriptors) == 0;
+    RarListItem* head = nullptr;
+    const int listed = listArchive(archive.c_str(), &head);
+    freeArchiveList(head);
+    const bool served = servedByTheKit(archive) == "abc";
+    stopKeptRarHelper();
+    std::_Exit(limited && listed == 1 && served ? 0 : 1);
+}
+
+TEST(RarHelperProcess, HelperServesUnderTheCallersLowerHardLimits) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("a.rar"), rarfixture::archive({rarfixture::file("a.txt", "abc")})));
+    EXPECT_EXIT(readUnderLowerHardLimits(dir.file("a.rar")), testing::ExitedWithCode(0), "");
 }
 
 TEST(RarHelperProcess, HelperThatCannotBeStartedSaysSoInOneLine) {
