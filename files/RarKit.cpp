@@ -68,6 +68,11 @@ Result ask(const RarHelperOptions& options, uint8_t type, const std::string& nam
 
 void stopKeptRarHelper() { keptHelper().process.reset(); }
 
+pid_t keptRarHelperProcessId() {
+    const KeptHelper& kept = keptHelper();
+    return kept.process && kept.process->ownedHere() ? kept.process->processId() : -1;
+}
+
 int listArchiveWith(const RarHelperOptions& options, const char* archivePath, RarListItem** head) {
     if (archivePath == nullptr || head == nullptr) return 0;
     ArchiveFile archive(archivePath);

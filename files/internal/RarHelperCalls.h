@@ -15,6 +15,8 @@ struct RarHelperOptions {
 
 // Ends the helper the kit keeps between calls, so that the next call starts one by the rule.
 void stopKeptRarHelper();
+// The process id of the helper the kit keeps for this process's next call, or -1.
+pid_t keptRarHelperProcessId();
 
 int listArchiveWith(const RarHelperOptions& options, const char* archivePath, RarListItem** head);
 int extractFileWith(const RarHelperOptions& options, unsigned char** buffer, uint32_t* size,

@@ -36,6 +36,7 @@ public:
     RarHelperProcess& operator=(const RarHelperProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t processId() const { return pid_; }
     // Whether this process started it (not a parent across fork).
     bool ownedHere() const;
     // Sends one request (type and member name) with the archive's descriptor; the sending and

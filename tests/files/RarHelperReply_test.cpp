@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 #include "files/internal/RarHelperCalls.h"
@@ -197,6 +200,12 @@ private:
 // Far beyond what a fake helper takes on a loaded machine; only the hanging ones wait for it.
 constexpr int kAmpleMilliseconds = 60 * 1000;
 
+// Whether every helper this process started has been reaped (none is kept).
+bool noChildLeft() {
+    stopKeptRarHelper();
+    return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
+
 int listThrough(const FakeHelper& helper, int timeoutMilliseconds = kAmpleMilliseconds) {
     RarListItem* head = nullptr;
     const int count = listArchiveWith({helper.program(), timeoutMilliseconds}, helper.archive().c_str(), &head);
@@ -244,6 +253,7 @@ TEST(RarHelperProcess, HelpersThatMisbehaveFailTheCallQuietly) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
         EXPECT_EQ(succeeded, c.succeeds) << c.what;
     }
+    EXPECT_TRUE(noChildLeft());
 }
 
 TEST(RarHelperProcess, HelperThatNeverAnswersIsKilledAtTheDeadline) {
@@ -258,6 +268,7 @@ TEST(RarHelperProcess, HelperThatNeverAnswersIsKilledAtTheDeadline) {
         EXPECT_FALSE(extractThrough(helper, 300));
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     }
+    EXPECT_TRUE(noChildLeft());
 }
 
 // The kit's own helper, kept between calls, is a fake named by the variable.
@@ -286,6 +297,31 @@ TEST(RarHelperProcess, KeptHelperThatEndedIsReplaced) {
     stopKeptRarHelper();
     for (int call = 0; call < 3; ++call) EXPECT_EQ(servedByTheKit(helper.archive()), "abc") << call;
     stopKeptRarHelper();
+}
+
+TEST(RarHelperProcess, ForkedChildStartsAHelperOfItsOwnAndLeavesTheParentsAlone) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("a.rar"), rarfixture::archive({rarfixture::file("a.txt", "abc")})));
+    stopKeptRarHelper();
+    ASSERT_EQ(servedByTheKit(dir.file("a.rar")), "abc");
+    const pid_t parents = keptRarHelperProcessId();
+    ASSERT_GT(parents, 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool none = keptRarHelperProcessId() == -1;
+        const bool served = servedByTheKit(dir.file("a.rar")) == "abc";
+        const pid_t own = keptRarHelperProcessId();
+        // exit, not _exit: the child's own helper is ended at exit, the parent's must not be.
+        std::exit(none && served && own > 0 && own != parents ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(::waitpid(parents, nullptr, WNOHANG), 0);  // still running
+    EXPECT_EQ(servedByTheKit(dir.file("a.rar")), "abc");
+    EXPECT_EQ(keptRarHelperProcessId(), parents);
+    EXPECT_TRUE(noChildLeft());
 }
 
 // A program started under stricter limits than the helper's own (ulimit -t, ulimit -n) still
