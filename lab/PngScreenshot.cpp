@@ -8,6 +8,8 @@
 #include <GL/gl.h>
 #include <png.h>
 
+#include "texture/internal/PixelStoreGuards.h"
+
 namespace lab {
 namespace {
 
@@ -41,14 +43,15 @@ bool writePng(std::FILE* file, const std::vector<unsigned char>& rgb, int width,
 bool writeBackBufferPng(const std::string& path, int width, int height) {
     if (width <= 0 || height <= 0) return false;
     std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
-    GLint readBuffer = 0, alignment = 0;
+    GLint readBuffer = 0;
     glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    {
+        // Tight rows into rgb whatever row length, skips or pixel buffer the caller left.
+        const PixelPackGuard tightRows;
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    }
     glReadBuffer(static_cast<GLenum>(readBuffer));
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!file) return false;
     const bool written = writePng(file.get(), rgb, width, height);
