@@ -135,8 +135,8 @@ RarHelperProcess::~RarHelperProcess() {
 bool RarHelperProcess::ownedHere() const { return owner_ == ::getpid(); }
 
 bool RarHelperProcess::request(uint8_t type, const std::string& name, int archiveDescriptor,
-                               int timeoutMilliseconds) {
-    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+                               std::chrono::steady_clock::time_point deadline) {
+    deadline_ = deadline;
     answered_ = false;
     if (!started() || name.size() > rarprotocol::kMaxNameBytes) return false;
     std::string message(1, char(type));

@@ -1,6 +1,7 @@
 #include "files/internal/RarKit.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -35,6 +36,8 @@ Result ask(const RarHelperOptions& options, uint8_t type, const std::string& nam
            ReadReply readReply) {
     const bool ownHelper = options.program.empty();
     KeptHelper& kept = keptHelper();
+    // One deadline for the call, a replaced helper included.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMilliseconds);
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::unique_ptr<RarHelperProcess> helper;
         int served = 0;
@@ -51,7 +54,7 @@ Result ask(const RarHelperOptions& options, uint8_t type, const std::string& nam
             if (!helper->started()) return Result();
         }
         Result result = Result();
-        if (helper->request(type, name, archive.descriptor(), options.timeoutMilliseconds)) result = readReply(*helper);
+        if (helper->request(type, name, archive.descriptor(), deadline)) result = readReply(*helper);
         if (result) {
             if (ownHelper && ++served < kRequestsPerHelper) {
                 kept.process = std::move(helper);

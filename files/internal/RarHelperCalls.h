@@ -10,7 +10,7 @@
 
 struct RarHelperOptions {
     std::string program;  // empty: the kit's own helper, found by the rule of RarHelperProcess.h
-    int timeoutMilliseconds = kRarHelperTimeoutMilliseconds;
+    int timeoutMilliseconds = kRarHelperTimeoutMilliseconds;  // for the whole call
 };
 
 // Ends the helper the kit keeps between calls, so that the next call starts one by the rule.

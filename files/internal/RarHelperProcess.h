@@ -19,7 +19,8 @@
 
 constexpr const char* kRarHelperVariable = "SHADOWKIT_RAR_HELPER";
 constexpr const char* kRarHelperName = "shadowkit-rar-helper";
-// A request that has not been answered in full by then kills the helper.
+// A call that has not been answered in full by then fails, its helper killed; the time of a
+// kept helper that ended before answering and of the one that replaces it counts together.
 constexpr int kRarHelperTimeoutMilliseconds = 120 * 1000;
 
 // The helper program by the rule above; empty, with one line on standard error saying why,
@@ -40,8 +41,9 @@ public:
     // Whether this process started it (not a parent across fork).
     bool ownedHere() const;
     // Sends one request (type and member name) with the archive's descriptor; the sending and
-    // then the whole reply must be done within timeoutMilliseconds.
-    bool request(uint8_t type, const std::string& name, int archiveDescriptor, int timeoutMilliseconds);
+    // then the whole reply must be done by the deadline.
+    bool request(uint8_t type, const std::string& name, int archiveDescriptor,
+                 std::chrono::steady_clock::time_point deadline);
     int64_t read(void* destination, size_t count) override;
     // Whether any byte of the current request's reply came.
     bool answered() const { return answered_; }

@@ -271,11 +271,13 @@ TEST(RarHelperProcess, HelperThatNeverAnswersIsKilledAtTheDeadline) {
     EXPECT_TRUE(noChildLeft());
 }
 
-// The kit's own helper, kept between calls, is a fake named by the variable.
-std::string servedByTheKit(const std::string& archive) {
+// a.txt through the kit's own helper, kept between calls (in some tests a fake named by the
+// variable).
+std::string servedByTheKit(const std::string& archive, int timeoutMilliseconds = kRarHelperTimeoutMilliseconds) {
     unsigned char* buffer = nullptr;
     uint32_t size = 0;
-    if (extractFile(&buffer, &size, "a.txt", archive.c_str(), "") == 0) return "<failed>";
+    if (extractFileWith({std::string(), timeoutMilliseconds}, &buffer, &size, "a.txt", archive.c_str()) == 0)
+        return "<failed>";
     std::string bytes(reinterpret_cast<char*>(buffer), size);
     std::free(buffer);
     return bytes;
@@ -321,6 +323,18 @@ TEST(RarHelperProcess, ForkedChildStartsAHelperOfItsOwnAndLeavesTheParentsAlone)
     EXPECT_EQ(::waitpid(parents, nullptr, WNOHANG), 0);  // still running
     EXPECT_EQ(servedByTheKit(dir.file("a.rar")), "abc");
     EXPECT_EQ(keptRarHelperProcessId(), parents);
+    EXPECT_TRUE(noChildLeft());
+}
+
+TEST(RarHelperProcess, KeptHelperThatTakesTheRequestAndHangsFailsTheCallAtItsDeadline) {
+    // Answers its first request, takes the second and never answers it.
+    FakeHelper helper(member("abc"), "dd bs=65536 count=1 of=/dev/null 2>/dev/null\nexec sleep 60");
+    HelperVariable named(helper.program());
+    stopKeptRarHelper();
+    EXPECT_EQ(servedByTheKit(helper.archive()), "abc");
+    EXPECT_GT(keptRarHelperProcessId(), 0);
+    // Not tried again with another helper: the call's time is up.
+    EXPECT_EQ(servedByTheKit(helper.archive(), 300), "<failed>");
     EXPECT_TRUE(noChildLeft());
 }
 
