@@ -338,6 +338,33 @@ TEST(RarHelperProcess, KeptHelperThatTakesTheRequestAndHangsFailsTheCallAtItsDea
     EXPECT_TRUE(noChildLeft());
 }
 
+// A kept helper that stopped taking requests but still runs: sending to it fails (EPIPE), and
+// the caller, with SIGPIPE at its default action, gets no signal (the kit sends with
+// MSG_NOSIGNAL, over a socket type that raises none on Linux either); the caller's signal
+// handling and mask are as they were, and another helper serves the call.
+[[noreturn]] void askAHelperThatClosedItsRequests(const FakeHelper& helper) {
+    std::signal(SIGPIPE, SIG_DFL);
+    bool served = servedByTheKit(helper.archive()) == "abc";
+    const std::string requests = "/proc/" + std::to_string(keptRarHelperProcessId()) + "/fd/0";
+    struct stat link = {};
+    for (int wait = 0; wait < 2000 && ::lstat(requests.c_str(), &link) == 0; ++wait) ::usleep(10 * 1000);
+    served = served && servedByTheKit(helper.archive()) == "abc";
+    struct sigaction pipeAction = {};
+    sigset_t blocked;
+    ::sigaction(SIGPIPE, nullptr, &pipeAction);
+    ::sigprocmask(SIG_BLOCK, nullptr, &blocked);
+    const bool untouched = pipeAction.sa_handler == SIG_DFL && !sigismember(&blocked, SIGPIPE);
+    stopKeptRarHelper();
+    std::_Exit(served && untouched ? 0 : 1);
+}
+
+TEST(RarHelperProcess, KeptHelperThatClosedItsRequestsRaisesNoSigpipeInTheCaller) {
+    FakeHelper helper(member("abc"), "exec 0<&-\nexec sleep 60");
+    HelperVariable named(helper.program());
+    stopKeptRarHelper();
+    EXPECT_EXIT(askAHelperThatClosedItsRequests(helper), testing::ExitedWithCode(0), "");
+}
+
 // A program started under stricter limits than the helper's own (ulimit -t, ulimit -n) still
 // reads RAR archives: the helper keeps the lower limits instead of failing to raise them.
 [[noreturn]] void readUnderLowerHardLimits(const std::string& archive) {
