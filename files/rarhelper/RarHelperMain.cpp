@@ -11,6 +11,7 @@
 // is a usage error. It limits itself before it reads anything: address space, CPU time, no
 // file writes, few descriptors, no core dump.
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -35,13 +36,15 @@ constexpr rlim_t kCpuSecondsPerRequest = 60;
 constexpr rlim_t kCpuSecondsInAll = 2 * kCpuSecondsPerRequest;
 constexpr rlim_t kOpenDescriptors = 32;
 
-// Lowers a limit to value, or to the hard limit this process was given when that is lower
-// already: an unprivileged process cannot raise it, and one started under a stricter limit
-// must still serve.
+// An unprivileged process cannot raise its hard limit, and one started under a stricter limit
+// than ours must still serve: the lower of the two.
+rlim_t withinHardLimit(rlim_t wanted, rlim_t hard) { return hard == RLIM_INFINITY || wanted < hard ? wanted : hard; }
+
+// Sets a limit (soft and hard) to value, or leaves the lower hard limit the process was given.
 bool limit(int resource, rlim_t value) {
     struct rlimit given = {};
     if (getrlimit(resource, &given) != 0) return false;
-    const rlim_t bound = given.rlim_max == RLIM_INFINITY || value < given.rlim_max ? value : given.rlim_max;
+    const rlim_t bound = withinHardLimit(value, given.rlim_max);
     const struct rlimit lowered = {bound, bound};
     return setrlimit(resource, &lowered) == 0;
 }
@@ -54,7 +57,7 @@ bool limitSelf() {
 rlim_t cpuSecondsUsed() {
     struct rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
-    const long long micro = (long long)(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 +
+    const int64_t micro = int64_t(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 +
                             usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
     return rlim_t((micro + 999999) / 1000000);
 }
@@ -63,8 +66,7 @@ rlim_t cpuSecondsUsed() {
 void allowOneRequestOfCpu() {
     struct rlimit cpu = {};
     if (getrlimit(RLIMIT_CPU, &cpu) != 0) return;
-    const rlim_t wanted = cpuSecondsUsed() + kCpuSecondsPerRequest;
-    cpu.rlim_cur = cpu.rlim_max == RLIM_INFINITY || wanted < cpu.rlim_max ? wanted : cpu.rlim_max;
+    cpu.rlim_cur = withinHardLimit(cpuSecondsUsed() + kCpuSecondsPerRequest, cpu.rlim_max);
     setrlimit(RLIMIT_CPU, &cpu);
 }
 
