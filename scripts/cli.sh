@@ -16,7 +16,9 @@ cli_version() {
 cli_usage_error() {
   {
     echo "$script_name: $1"
-    printf '%s\n' "$script_usage" | sed '/^$/q' | sed '/^$/d'
+    # The synopsis by expansion, not by a pipe into a reader that quits early: under pipefail
+    # the writer's SIGPIPE would end the script with 141 instead of 2.
+    printf '%s\n' "${script_usage%%$'\n\n'*}"
     echo "Try '$script_name --help' for more information."
   } >&2
   exit 2

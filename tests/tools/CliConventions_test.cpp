@@ -270,4 +270,24 @@ INSTANTIATE_TEST_SUITE_P(EveryProgram, CliConventions, ::testing::ValuesIn(kCase
                              return name;
                          });
 
+// A usage error prints the help's synopsis whatever the help's length. The help here is longer
+// than a pipe holds, so a synopsis cut out by a reader that quits early (the writer then dies
+// of SIGPIPE under pipefail) would end the script with 141; a short help only does that when
+// the writer is slowed between two writes, as on a loaded machine.
+TEST(CliUsageError, LongHelpStillEndsWithTwoAndTheHint) {
+    testsupport::TempDir dir;
+    const std::string script = dir.file("long-help");
+    ASSERT_TRUE(testsupport::writeFile(
+        script, "#!/usr/bin/env bash\n"
+                "script_usage=\"usage: long-help\n\n$(head -c 200000 /dev/zero | tr '\\0' x)\"\n"
+                "set -euo pipefail\n"
+                "source " + quoted(testsupport::sourceDir() + "/scripts/cli.sh") + "\n"
+                "cli_usage_error \"unknown option '--bogus'\"\n"));
+    const tooltest::ToolRun run = tooltest::runTool("bash", quoted(script), dir.path());
+    EXPECT_EQ(run.status, 2) << run.err.substr(0, 200);
+    EXPECT_EQ(run.err, "long-help: unknown option '--bogus'\nusage: long-help\n"
+                       "Try 'long-help --help' for more information.\n");
+    EXPECT_EQ(run.out, "");
+}
+
 } // namespace
