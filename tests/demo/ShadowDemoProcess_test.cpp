@@ -1,7 +1,5 @@
-// The real shadow-demo program on the test's X display, driven with xdotool.
-#include <fcntl.h>
+// The real shadow-demo program on an X server of the test's own, driven with xdotool.
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PrivateDisplay.h"
 #include "support/TestPaths.h"
+#include "support/WaitBounds.h"
 // After gtest: Xlib's macros (None, Bool) collide with gtest's names.
 #include <X11/Xlib.h>
 
@@ -38,15 +38,17 @@ std::string runAndRead(const std::string& command) {
     return output;
 }
 
-// This process's environment for the program, with leak checking off in a sanitized build:
+// This process's environment for the program, on the given display, with leak checking off in
+// a sanitized build:
 // Mesa unloads its driver at exit, and LeakSanitizer then reports the driver's own
 // allocations from an unknown module, which no suppression can name. Address and undefined
 // behaviour checks stay on.
-std::vector<std::string> childEnvironment() {
-    std::vector<std::string> entries;
+std::vector<std::string> childEnvironment(const std::string& display) {
+    std::vector<std::string> entries{"DISPLAY=" + display};
     bool hasAsanOptions = false;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string text = *entry;
+        if (text.rfind("DISPLAY=", 0) == 0) continue;
         if (text.rfind("ASAN_OPTIONS=", 0) == 0) {
             text += ":detect_leaks=0";
             hasAsanOptions = true;
@@ -57,11 +59,11 @@ std::vector<std::string> childEnvironment() {
     return entries;
 }
 
-// One shadow-demo process; killed at the end of the test if it is still running.
+// One shadow-demo process on a display; killed at the end of the test if it is still running.
 class DemoProcess {
 public:
-    DemoProcess() {
-        const std::vector<std::string> environment = childEnvironment();
+    explicit DemoProcess(const std::string& display) : display_(display) {
+        const std::vector<std::string> environment = childEnvironment(display);
         std::vector<char*> envp;
         for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
         envp.push_back(nullptr);
@@ -79,13 +81,14 @@ public:
 
     bool started() const { return pid_ > 0; }
 
-    // The X window with the demo's exact title, or an empty string. Searched again and again
-    // rather than with --sync: xdotool gives up when a window of another test program
-    // vanishes while it walks the window tree.
+    // The X window with the demo's exact title, or an empty string. The display is the test's
+    // own, so the one window of that title is this process's. Searched until it shows, within
+    // a bound only a program that never opens its window reaches.
     std::string findWindow() const {
         const std::string command =
-            "xdotool search --name '^OpenGL stencil shadow volume demo \\(z-pass\\)$' 2>/dev/null";
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
+            "DISPLAY=" + display_ +
+            " xdotool search --name '^OpenGL stencil shadow volume demo \\(z-pass\\)$' 2>/dev/null";
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::waitBound(120s);
         while (std::chrono::steady_clock::now() < deadline) {
             const std::string found = runAndRead(command);
             const size_t end = found.find('\n');
@@ -98,7 +101,8 @@ public:
     // Sends the key's press and release straight to the window (no focus needed). When the
     // press ends the program, xdotool fails on the release; that is not checked here.
     void sendKey(const std::string& window, const std::string& key) const {
-        const std::string command = "xdotool key --window " + window + " " + key + " 2>/dev/null";
+        const std::string command =
+            "DISPLAY=" + display_ + " xdotool key --window " + window + " " + key + " 2>/dev/null";
         [[maybe_unused]] int status = std::system(command.c_str());
     }
 
@@ -117,41 +121,25 @@ public:
     }
 
 private:
+    std::string display_;
     pid_t pid_ = -1;
     bool exited_ = false;
-};
-
-// Held for a whole test: the program's window is found by its title, so only one test at a
-// time may run it on the shared display.
-class ProcessLock {
-public:
-    ProcessLock() : fd_(open((testsupport::binaryDir() + "/shadow-demo-process.lock").c_str(),
-                             O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        if (fd_ >= 0) flock(fd_, LOCK_EX);
-    }
-    ~ProcessLock() {
-        if (fd_ >= 0) close(fd_);
-    }
-    ProcessLock(const ProcessLock&) = delete;
-    ProcessLock& operator=(const ProcessLock&) = delete;
-
-private:
-    int fd_;
 };
 
 class ShadowDemoProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display (xvfb-run)";
-        lock = std::make_unique<ProcessLock>();
-        demo = std::make_unique<DemoProcess>();
+        if (!testsupport::haveXvfb()) GTEST_SKIP() << "needs Xvfb";
+        server = std::make_unique<testsupport::PrivateDisplay>();
+        ASSERT_TRUE(server->running()) << server->failure();
+        demo = std::make_unique<DemoProcess>(server->name());
         ASSERT_TRUE(demo->started());
         window = demo->findWindow();
         ASSERT_FALSE(window.empty()) << "no window titled \"" << kTitle << "\"";
     }
 
-    // Declared first, so that the process is gone before the lock is released.
-    std::unique_ptr<ProcessLock> lock;
+    // Declared first, so that the process is gone before its X server.
+    std::unique_ptr<testsupport::PrivateDisplay> server;
     std::unique_ptr<DemoProcess> demo;
     std::string window;
 };
@@ -161,7 +149,7 @@ class ExitKeyProcessTest : public ShadowDemoProcessTest,
 
 TEST_P(ExitKeyProcessTest, EndsTheProgramWithStatusZero) {
     demo->sendKey(window, GetParam());
-    EXPECT_EQ(demo->waitForExit(10s), 0);
+    EXPECT_EQ(demo->waitForExit(testsupport::waitBound(60s)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ExitKeyProcessTest, ::testing::Values("q", "Q", "Escape"));
@@ -173,14 +161,14 @@ TEST_P(OtherKeyProcessTest, LeavesTheProgramRunning) {
     demo->sendKey(window, GetParam());
     EXPECT_EQ(demo->waitForExit(1500ms), -1) << "the program ended";
     demo->sendKey(window, "q");
-    EXPECT_EQ(demo->waitForExit(10s), 0);
+    EXPECT_EQ(demo->waitForExit(testsupport::waitBound(60s)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OtherKeyProcessTest, ::testing::Values("x", "space"));
 
 // What a window manager sends when the user closes the window.
 TEST_F(ShadowDemoProcessTest, ClosingTheWindowEndsWithStatusZero) {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = XOpenDisplay(server->name().c_str());
     ASSERT_NE(display, nullptr);
     const Window id = std::stoul(window);
     XEvent event{};
@@ -193,7 +181,7 @@ TEST_F(ShadowDemoProcessTest, ClosingTheWindowEndsWithStatusZero) {
     XSendEvent(display, id, False, NoEventMask, &event);
     XFlush(display);
     XCloseDisplay(display);
-    EXPECT_EQ(demo->waitForExit(10s), 0);
+    EXPECT_EQ(demo->waitForExit(testsupport::waitBound(60s)), 0);
 }
 
 } // namespace

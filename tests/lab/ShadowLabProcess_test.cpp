@@ -1,15 +1,13 @@
 // The real shadow-lab and shadow-meshgen programs: options, refusals and a headless run.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "support/PrivateDisplay.h"
 #include "support/TestPaths.h"
 #include "support/ToolRun.h"
+#include "support/WaitBounds.h"
 
 namespace {
 
@@ -18,9 +16,12 @@ using tooltest::runTool;
 using tooltest::ToolRun;
 
 // Mesa's driver leaves allocations behind at exit that no suppression can name once it is
-// unloaded; address and undefined-behaviour checks stay on.
-ToolRun runLab(const std::string& arguments, const std::string& folder) {
-    return runTool("env", "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + quoted(SHADOW_LAB_BINARY) + " " + arguments,
+// unloaded; address and undefined-behaviour checks stay on. A run that opens a window gets the
+// display of a PrivateDisplay.
+ToolRun runLab(const std::string& arguments, const std::string& folder, const std::string& display = "") {
+    const std::string onDisplay = display.empty() ? "" : "DISPLAY=" + display + " ";
+    return runTool("env", onDisplay + "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + quoted(SHADOW_LAB_BINARY) + " " +
+                              arguments,
                    folder);
 }
 
@@ -31,26 +32,12 @@ std::string makeShape(const testsupport::TempDir& dir, const std::string& shape)
     return path;
 }
 
-bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
-
-// Held while a test runs the program with a window: the key test finds the window by its
-// title, so no other shadow-lab window may be open on the shared display meanwhile.
-class WindowLock {
-public:
-    WindowLock()
-        : fd(open((testsupport::binaryDir() + "/shadow-lab-window.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC,
-                  0644)) {
-        if (fd >= 0) flock(fd, LOCK_EX);
-    }
-    ~WindowLock() {
-        if (fd >= 0) close(fd);
-    }
-    WindowLock(const WindowLock&) = delete;
-    WindowLock& operator=(const WindowLock&) = delete;
-
-private:
-    int fd;
-};
+// The tests that open the program's window run it on an X server of their own: the key test
+// finds the window by its title, and no other test's window may take its keys or its place.
+#define START_PRIVATE_DISPLAY(server)                                        \
+    if (!testsupport::haveXvfb()) GTEST_SKIP() << "needs Xvfb";              \
+    const testsupport::PrivateDisplay server;                                \
+    ASSERT_TRUE(server.running()) << server.failure()
 
 TEST(ShadowLabProcess, HelpAndVersion) {
     testsupport::TempDir dir;
@@ -146,36 +133,40 @@ unsigned pngField(const std::string& bytes, std::size_t at) {
 }
 
 TEST(ShadowLabProcess, HeadlessFramesWriteAScreenshot) {
-    if (!haveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    START_PRIVATE_DISPLAY(server);
     testsupport::TempDir dir;
     const std::string knot = makeShape(dir, "knot");
     const std::string png = dir.file("frame.png");
-    const WindowLock lock;
     const ToolRun run = runLab("--untextured --size 320x240 --frames 2 --eye 1.5,0.3,-0.75 --light 2,0,3 "
                                "--technique zfail --stencil two-pass --mesh torus --mesh " +
                                    quoted(knot) + " --screenshot " + quoted(png),
-                               dir.path());
+                               dir.path(), server.name());
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string bytes = tooltest::readWholeFile(png);
     ASSERT_GT(bytes.size(), 33u);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
     EXPECT_EQ(pngField(bytes, 16), 320u);
     EXPECT_EQ(pngField(bytes, 20), 240u);
-    const ToolRun unwritable = runLab("--untextured --frames 1 --screenshot /nonexistent-folder/x.png", dir.path());
+    const ToolRun unwritable =
+        runLab("--untextured --frames 1 --screenshot /nonexistent-folder/x.png", dir.path(), server.name());
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.err, "shadow-lab: /nonexistent-folder/x.png: cannot write the screenshot\n");
 }
 
 // Every key and the mouse on the running program, then q: it ends with status 0.
 TEST(ShadowLabProcess, KeysAndMouseThenQuit) {
-    if (!haveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "needs xdotool";
+    START_PRIVATE_DISPLAY(server);
     testsupport::TempDir dir;
+    // The window is looked for until it shows; the bound only ends a program that never opens it.
+    const long searches = testsupport::waitBound(std::chrono::seconds(120)).count() / 50;
     const std::string script =
+        "export DISPLAY=" + server.name() + "\n" +
         "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + quoted(SHADOW_LAB_BINARY) +
         " --untextured --mesh torus --mesh torus & pid=$!\n"
-        "for i in $(seq 200); do w=$(xdotool search --name '^shadow-lab: ' 2>/dev/null | head -1); "
-        "[ -n \"$w\" ] && break; sleep 0.05; done\n"
+        "for i in $(seq " + std::to_string(searches) +
+        "); do w=$(xdotool search --name '^shadow-lab: ' 2>/dev/null | head -1); "
+        "[ -n \"$w\" ] && break; kill -0 $pid || exit 92; sleep 0.05; done\n"
         "[ -n \"$w\" ] || { kill $pid; exit 90; }\n"
         "for k in h v s 2 c c c p 1 3 v p x; do xdotool key --window $w $k; sleep 0.05; done\n"
         "xdotool mousemove --window $w 250 250 mousedown --window $w 1 mousemove --window $w 320 280 "
@@ -185,16 +176,14 @@ TEST(ShadowLabProcess, KeysAndMouseThenQuit) {
         "xdotool key --window $w q 2>/dev/null\n"
         "wait $pid\n";
     testsupport::writeFile(dir.file("keys.sh"), script);
-    const WindowLock lock;
     const ToolRun run = runTool("bash", quoted(dir.file("keys.sh")), dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST(ShadowLabProcess, BenchmarkPrintsEveryTechnique) {
-    if (!haveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    START_PRIVATE_DISPLAY(server);
     testsupport::TempDir dir;
-    const WindowLock lock;
-    const ToolRun run = runLab("--untextured --benchmark --frames 3", dir.path());
+    const ToolRun run = runLab("--untextured --benchmark --frames 3", dir.path(), server.name());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("stencil: two-sided, one pass"), std::string::npos) << run.out;
     for (const char* row : {"\nz-pass ", "\nz-fail ", "\nauto "}) EXPECT_NE(run.out.find(row), std::string::npos) << row;

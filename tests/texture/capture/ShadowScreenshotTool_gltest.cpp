@@ -1,4 +1,4 @@
-// The demo screenshot tool as a user runs it, on the test's X display.
+// The demo screenshot tool as a user runs it, on an X server of the test's own.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PrivateDisplay.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -22,14 +23,18 @@ Bytes readFile(const std::string& path) {
 }
 
 // shadow-screenshot renders the demo's frame in a window of its own and captures it. Run where
-// no textures are found, its floor is untextured: lit white, or grey in the shadow.
+// no textures are found, its floor is untextured: lit white, or grey in the shadow. It reads what
+// the screen shows, so no other test's window may lie on top of it: the server is its own.
 TEST(ShadowScreenshotTool, CapturesTheDemoFrame) {
+    if (!testsupport::haveXvfb()) GTEST_SKIP() << "needs Xvfb";
+    const testsupport::PrivateDisplay server;
+    ASSERT_TRUE(server.running()) << server.failure();
     testsupport::TempDir dir;
     const std::string path = dir.file("demo.tga");
     // The tool's own process: Mesa's unloaded driver defeats the leak check there.
     const std::string tool = testsupport::binaryDir() + "/tools/screenshot/shadow-screenshot";
     const std::string command = "cd '" + dir.path() +
-                                "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" '" + tool +
+                                "' && DISPLAY=" + server.name() + " ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" '" + tool +
                                 "' '" + path + "' 700 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const Bytes file = readFile(path);
