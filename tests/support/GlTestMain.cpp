@@ -1,5 +1,6 @@
 #include "support/GlTestMain.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,8 @@
 // After gtest: Xlib defines macros (None, Bool) that collide with gtest's names.
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
+
+#include "support/WaitBounds.h"
 
 namespace testsupport {
 namespace {
@@ -31,14 +34,20 @@ void keepGlDriversLoaded() {
         nullptr);
 }
 
-// An X server whose last client leaves resets itself, and a connection attempted during the
-// reset fails: with tests in parallel, another test's exit can do that at any moment. The
-// probe tries for a while, then stays open until GLUT has a connection of its own.
+// An X server whose last client leaves resets itself (unless started with -noreset), and a
+// connection attempted during the reset fails: with tests in parallel, another test's exit can
+// do that at any moment, and a loaded machine makes the reset slow. The probe tries until it
+// connects or the bound passes (only a display that never answers reaches it), then stays open
+// until GLUT has a connection of its own.
 struct DisplayProbe {
     Display* display = nullptr;
     DisplayProbe() {
-        for (int attempt = 0; attempt < 50 && display == nullptr; ++attempt) {
-            if (attempt > 0) usleep(20000);
+        const auto deadline = std::chrono::steady_clock::now() + waitBound(std::chrono::seconds(30));
+        for (int attempt = 0; display == nullptr; ++attempt) {
+            if (attempt > 0) {
+                if (std::chrono::steady_clock::now() >= deadline) break;
+                usleep(20000);
+            }
             display = XOpenDisplay(nullptr);
         }
     }
