@@ -181,6 +181,7 @@ const HugeFile kHugeFiles[] = {
 
 void PrintTo(const HugeFile& file, std::ostream* out) { *out << file.name; }
 
+#if defined(SHADOWKIT_COUNTING_ALLOCATOR)
 // Every image the entry point gives; the loaders' own objects are made before the count starts.
 std::vector<std::unique_ptr<Texture>> loadThrough(Entry entry, FileData& file) {
     BmpLoader bmpLoader;
@@ -205,6 +206,7 @@ std::vector<std::unique_ptr<Texture>> loadThrough(Entry entry, FileData& file) {
     }
     return images;
 }
+#endif
 
 // The reason the entry point gives for refusing the file; none when it took it.
 ImageRefusal refusalThrough(Entry entry, FileData& file) {
