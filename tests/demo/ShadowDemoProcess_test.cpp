@@ -83,13 +83,13 @@ public:
 
     // The X window with the demo's exact title, or an empty string. The display is the test's
     // own, so the one window of that title is this process's. Searched until it shows, within
-    // a bound only a program that never opens its window reaches.
-    std::string findWindow() const {
+    // a bound only a program that never opens its window reaches; empty at once if it ended.
+    std::string findWindow() {
         const std::string command =
             "DISPLAY=" + display_ +
             " xdotool search --name '^OpenGL stencil shadow volume demo \\(z-pass\\)$' 2>/dev/null";
         const auto deadline = std::chrono::steady_clock::now() + testsupport::waitBound(120s);
-        while (std::chrono::steady_clock::now() < deadline) {
+        while (std::chrono::steady_clock::now() < deadline && !ended()) {
             const std::string found = runAndRead(command);
             const size_t end = found.find('\n');
             if (end != std::string::npos && end > 0) return found.substr(0, end);
@@ -109,21 +109,25 @@ public:
     // The exit status once the process has ended, or -1 if it is still running after wait.
     int waitForExit(std::chrono::milliseconds wait) {
         const auto deadline = std::chrono::steady_clock::now() + wait;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
+        while (!ended() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+        return ended() ? status_ : -1;
     }
 
 private:
+    // Whether the process has ended; its status is kept in status_.
+    bool ended() {
+        int status = 0;
+        if (!exited_ && pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+            exited_ = true;
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return exited_;
+    }
+
     std::string display_;
     pid_t pid_ = -1;
     bool exited_ = false;
+    int status_ = -1;
 };
 
 class ShadowDemoProcessTest : public ::testing::Test {
@@ -135,7 +139,8 @@ protected:
         demo = std::make_unique<DemoProcess>(server->name());
         ASSERT_TRUE(demo->started());
         window = demo->findWindow();
-        ASSERT_FALSE(window.empty()) << "no window titled \"" << kTitle << "\"";
+        ASSERT_FALSE(window.empty()) << "no window titled \"" << kTitle << "\" (exit status "
+                                     << demo->waitForExit(0ms) << ", -1: still running)";
     }
 
     // Declared first, so that the process is gone before its X server.
