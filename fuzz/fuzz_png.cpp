@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include "FuzzSupport.h"
+#include "base/ByteReader.h"
 #include "files/FileData.h"
 #include "loaders/PngLoader.h"
 
@@ -74,17 +75,13 @@ void compareBothPaths(const uint8_t* bytes, size_t size) {
     if (!(decode(bytes, size, false) == decode(bytes, size, true))) std::abort();
 }
 
-uint32_t big32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-
 // The chunks after the signature, each CRC recomputed as far as the bytes reach; false when
 // there was nothing to change.
 bool fixCrcs(std::vector<uint8_t>& file) {
     bool changed = false;
     size_t offset = 8;
     while (file.size() >= 12 && offset <= file.size() - 12) {
-        const uint32_t length = big32(&file[offset]);
+        const uint32_t length = readU32be(&file[offset]);
         if (length > file.size() - offset - 12) break;
         uint8_t* crc = &file[offset + 8 + length];
         const uint32_t value = uint32_t(crc32(0, &file[offset + 4], uInt(4 + length)));

@@ -4,6 +4,7 @@
 
 #include <libdeflate.h>
 
+#include "base/ByteReader.h"
 #include "base/ImageLimits.h"
 
 namespace {
@@ -16,10 +17,6 @@ constexpr int kMaxTextChunks = 100;
 constexpr uint32_t kMinGamma = 16;
 constexpr uint32_t kMaxGamma = 625000000;
 constexpr uint32_t kSrgbGamma = 45455;
-
-uint32_t big32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
 
 bool isType(const uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
 
@@ -36,8 +33,8 @@ struct WalkState {
 
 bool acceptHeader(const uint8_t* data, uint32_t length, PngLayout& layout) {
     if (length != 13) return false;
-    layout.width = big32(data);
-    layout.height = big32(data + 4);
+    layout.width = readU32be(data);
+    layout.height = readU32be(data + 4);
     const uint8_t bitDepth = data[8], colorType = data[9];
     const uint8_t compression = data[10], filter = data[11], interlace = data[12];
     if (!isValidImageDimension(layout.width) || !isValidImageDimension(layout.height)) return false;
@@ -82,7 +79,7 @@ bool acceptBackground(const uint8_t* data, uint32_t length, const PngLayout& lay
 bool acceptGamma(const uint8_t* data, uint32_t length, WalkState& state) {
     if (state.palette || state.imageData || state.gamma || length != 4) return false;
     state.gamma = true;
-    state.gammaValue = big32(data);
+    state.gammaValue = readU32be(data);
     return state.gammaValue >= kMinGamma && state.gammaValue <= kMaxGamma;
 }
 
@@ -149,12 +146,12 @@ bool readPngLayout(const uint8_t* bytes, size_t byteCount, PngLayout& layout) {
     size_t offset = sizeof kSignature;
     for (;;) {
         if (byteCount - offset < kChunkFraming) return false;
-        const uint32_t length = big32(bytes + offset);
+        const uint32_t length = readU32be(bytes + offset);
         // Within the file, and within the chunk limit the libpng path sets for any file.
         if (length > byteCount - offset - kChunkFraming || length > kMaxImageBytes) return false;
         const uint8_t* type = bytes + offset + 4;
         const uint8_t* data = type + 4;
-        if (libdeflate_crc32(0, type, 4 + size_t(length)) != big32(data + length)) return false;
+        if (libdeflate_crc32(0, type, 4 + size_t(length)) != readU32be(data + length)) return false;
         const bool first = offset == sizeof kSignature;
         offset += kChunkFraming + length;
         if (isType(type, "IHDR")) {

@@ -17,6 +17,7 @@
 #include "files/FileData.h"
 #include "files/RarFileSystem.h"
 #include "files/internal/RarKit.h"
+#include "support/AddressSanitizer.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -26,7 +27,7 @@ constexpr long kMaxCallerMegabytes = 300;
 // The calling process's peak in MB: its address space, or under AddressSanitizer (whose shadow
 // takes terabytes of address space) its resident memory.
 long peakMegabytes() {
-#if defined(__SANITIZE_ADDRESS__)
+#if SHADOWKIT_ADDRESS_SANITIZER
     const char* field = "VmHWM:";
 #else
     const char* field = "VmPeak:";

@@ -2,6 +2,7 @@
 
 #include "LoaderTestKit.h"
 #include "loaders/BmpLoader.h"
+#include "support/AddressSanitizer.h"
 #include "support/BmpFixture.h"
 
 using fixture::BmpFile;
@@ -136,7 +137,7 @@ TEST(BmpRle, LongStreamsOfWideRunsStayInBounds) {
 // 64 KiB of stream announcing 16384 x 16384 (805 MB of pixels) with one short run per row: only
 // the pages the runs write may become resident, not the whole image in 2 MiB pages.
 TEST(BmpRle, SparseStreamMakesOnlyItsRowsResident) {
-#if defined(__SANITIZE_ADDRESS__)
+#if SHADOWKIT_ADDRESS_SANITIZER
     GTEST_SKIP() << "the sanitizer's allocator and shadow memory change the resident figures";
 #else
     constexpr int kSide = 16384;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "LoaderTestKit.h"
+#include "support/AddressSanitizer.h"
 #include "support/JpegTestCodec.h"
 #include "support/TestPictures.h"
 
@@ -175,7 +176,7 @@ class JpegArithmeticBomb : public testing::TestWithParam<BombCase> {};
 // over a huge image, whatever its frame says.
 TEST_P(JpegArithmeticBomb, CostsLittleMemoryAndTime) {
     const BombCase& c = GetParam();
-#if defined(__SANITIZE_ADDRESS__)
+#if SHADOWKIT_ADDRESS_SANITIZER
     if (c.decodes) GTEST_SKIP() << "the sanitizer's allocator and shadow memory change the resident figures";
 #endif
     std::vector<uint8_t> file = encodedPicture(16, 16, c.components, {75, c.progressive, false, true});
@@ -193,7 +194,7 @@ TEST_P(JpegArithmeticBomb, CostsLittleMemoryAndTime) {
         EXPECT_EQ(result.image, nullptr);
         EXPECT_EQ(result.refusal, ImageRefusal::decodingLimit);
     }
-#if !defined(__SANITIZE_ADDRESS__)
+#if !SHADOWKIT_ADDRESS_SANITIZER
     const loadertest::ChildCost cost = loadertest::costInChild([&file] {
         JpegLoader childLoader;
         std::fclose(stderr); // the library's warnings about the short data
