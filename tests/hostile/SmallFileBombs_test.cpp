@@ -26,12 +26,7 @@ using hostile::Entry;
 
 // A real arithmetic-coded 16x16 file announcing width x height.
 Bytes arithmeticJpeg(uint16_t width, uint16_t height, int components, bool progressive) {
-    std::vector<uint8_t> pixels(16 * 16 * components, 0x80);
-    jpegtest::EncodeOptions options;
-    options.quality = 10;
-    options.arithmetic = true;
-    options.progressive = progressive;
-    return jpegtest::withFrameSize(jpegtest::encode(pixels.data(), 16, 16, components, options), width, height);
+    return jpegtest::tinyFileAnnouncing(width, height, components, progressive, true);
 }
 
 JpegScan greyScan(int first, int last, int high, int low) {

@@ -89,14 +89,8 @@ Bytes ddsUncompressed(uint32_t size, bool cube) {
     return ddstest::ddsBytes(header, ddstest::patternBytes(256));
 }
 
-// A real 16x16 file whose frame header then announces width x height.
 Bytes jpeg(uint16_t width, uint16_t height, int components, bool progressive, bool arithmetic = false) {
-    std::vector<uint8_t> pixels(16 * 16 * components, 0x80);
-    jpegtest::EncodeOptions options;
-    options.quality = 10;
-    options.progressive = progressive;
-    options.arithmetic = arithmetic;
-    return jpegtest::withFrameSize(jpegtest::encode(pixels.data(), 16, 16, components, options), width, height);
+    return jpegtest::tinyFileAnnouncing(width, height, components, progressive, arithmetic);
 }
 
 // A real 4x4 file whose IHDR then announces width x height (with its CRC recomputed).

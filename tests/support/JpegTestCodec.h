@@ -83,4 +83,15 @@ inline std::vector<uint8_t> withFrameSize(std::vector<uint8_t> file, uint16_t wi
     return {};
 }
 
+// A real 16x16 flat file whose frame header then announces width x height: a small-file bomb.
+inline std::vector<uint8_t> tinyFileAnnouncing(uint16_t width, uint16_t height, int components,
+                                               bool progressive, bool arithmetic) {
+    std::vector<uint8_t> pixels(16 * 16 * components, 0x80);
+    EncodeOptions options;
+    options.quality = 10;
+    options.progressive = progressive;
+    options.arithmetic = arithmetic;
+    return withFrameSize(encode(pixels.data(), 16, 16, components, options), width, height);
+}
+
 } // namespace jpegtest
