@@ -131,6 +131,13 @@ void decodeUncompressed(const uint8_t* pixels, const BmpHeader& header, const Co
     }
 }
 
+// A run-length stream writes at most 255 pixels per two bytes, so one too short to cover the
+// image must leave parts of it unwritten.
+bool rleStreamCanCoverImage(size_t streamBytes, int64_t width, int64_t height) {
+    constexpr uint64_t kMostPixelsPerRun = 255;
+    return uint64_t(streamBytes / 2) * kMostPixelsPerRun >= uint64_t(width) * uint64_t(height);
+}
+
 } // namespace
 
 BmpLoader::~BmpLoader() = default;
@@ -165,8 +172,11 @@ DecodeResult BmpLoader::decode(FileData* data) {
     }
 
     const ColourTable table = readColourTable(bytes, length, header.bitsPerPixel);
-    // Run-length deltas and early row ends may leave most of the image unwritten.
-    const PixelWrites writes = header.compression == kCompressionNone ? PixelWrites::whole : PixelWrites::sparse;
+    // The huge-page hint only where the pixels can all be written: a short run-length stream
+    // (deltas, early row ends) leaves most of a large image untouched, and must not make it resident.
+    const bool dense = header.compression == kCompressionNone ||
+                       rleStreamCanCoverImage(available, header.width, header.height);
+    const PixelWrites writes = dense ? PixelWrites::whole : PixelWrites::sparse;
     DecodeResult made = makeImage(header.width, header.height, header.components, writes);
     if (!made.image) return made;
     Texture& image = *made.image;
