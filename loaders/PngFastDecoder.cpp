@@ -77,17 +77,21 @@ bool unfilterIntoImage(const uint8_t* filtered, size_t rowBytes, int pixelBytes,
     uint8_t* data = image.getData();
     const uint8_t* prior = zeros.data();
     const size_t stride = 1 + rowBytes;
+    auto imageRow = [&](uint32_t y) { return data + size_t(height - 1 - y) * rowBytes; };
     uint32_t y = 0;
-    // Two rows at a time, so that their pixel chains overlap.
-    for (; y + 1 < height; y += 2, filtered += 2 * stride) {
-        uint8_t* out = data + size_t(height - 1 - y) * rowBytes;
-        uint8_t* next = out - rowBytes;
-        if (!unfilterPngRowPair(filtered[0], filtered + 1, filtered[stride], filtered + stride + 1, prior, out, next,
-                                rowBytes, pixelBytes))
-            return false;
-        prior = next;
+    // Four rows at a time, so that their pixel chains run side by side.
+    for (; y + 3 < height; y += 4, filtered += 4 * stride) {
+        const uint8_t filterTypes[4] = {filtered[0], filtered[stride], filtered[2 * stride], filtered[3 * stride]};
+        const uint8_t* const raws[4] = {filtered + 1, filtered + stride + 1, filtered + 2 * stride + 1,
+                                        filtered + 3 * stride + 1};
+        uint8_t* const outs[4] = {imageRow(y), imageRow(y + 1), imageRow(y + 2), imageRow(y + 3)};
+        if (!unfilterPngRowQuad(filterTypes, raws, prior, outs, rowBytes, pixelBytes)) return false;
+        prior = outs[3];
     }
-    if (y < height) return unfilterPngRow(filtered[0], filtered + 1, prior, data, rowBytes, pixelBytes);
+    for (; y < height; ++y, filtered += stride) {
+        if (!unfilterPngRow(filtered[0], filtered + 1, prior, imageRow(y), rowBytes, pixelBytes)) return false;
+        prior = imageRow(y);
+    }
     return true;
 }
 
@@ -99,21 +103,34 @@ void lookUpPalette(const uint8_t* indices, uint32_t width, const uint32_t* words
     std::memcpy(out + 3 * size_t(x), &words[indices[x]], 3);
 }
 
-// Palette rows are unfiltered into two alternating index rows and looked up into the image. An
+// Palette rows are unfiltered four at a time into index rows and looked up into the image. An
 // index past the palette is libpng's to warn about.
 bool unfilterPaletteIntoImage(const uint8_t* filtered, const PngLayout& layout, Texture& image) {
     const uint32_t width = layout.width, height = layout.height;
-    std::vector<uint8_t> indexRows(2 * size_t(width), 0);
-    const std::vector<uint8_t> zeros(width, 0);
-    const uint8_t* prior = zeros.data();
+    const size_t stride = 1 + size_t(width);
+    // Five index rows: the four being made and the last of the group before them.
+    std::vector<uint8_t> indexRows(5 * size_t(width), 0);
+    auto indexRow = [&](int k) { return indexRows.data() + size_t(k) * width; };
     uint8_t* data = image.getData();
     uint8_t largest = 0;
-    for (uint32_t y = 0; y < height; ++y, filtered += 1 + size_t(width)) {
-        uint8_t* indices = indexRows.data() + (y % 2) * size_t(width);
-        if (!unfilterPngRow(filtered[0], filtered + 1, prior, indices, width, 1)) return false;
+    auto lookUp = [&](const uint8_t* indices, uint32_t y) {
         largest = std::max(largest, *std::max_element(indices, indices + width));
         lookUpPalette(indices, width, layout.paletteWords, data + size_t(height - 1 - y) * 3 * width);
-        prior = indices;
+    };
+    uint32_t y = 0;
+    for (; y + 3 < height; y += 4, filtered += 4 * stride) {
+        const uint8_t filterTypes[4] = {filtered[0], filtered[stride], filtered[2 * stride], filtered[3 * stride]};
+        const uint8_t* const raws[4] = {filtered + 1, filtered + stride + 1, filtered + 2 * stride + 1,
+                                        filtered + 3 * stride + 1};
+        uint8_t* const outs[4] = {indexRow(1), indexRow(2), indexRow(3), indexRow(4)};
+        if (!unfilterPngRowQuad(filterTypes, raws, indexRow(0), outs, width, 1)) return false;
+        for (int k = 0; k < 4; ++k) lookUp(outs[k], y + uint32_t(k));
+        std::memcpy(indexRow(0), indexRow(4), width);
+    }
+    for (; y < height; ++y, filtered += stride) {
+        if (!unfilterPngRow(filtered[0], filtered + 1, indexRow(0), indexRow(1), width, 1)) return false;
+        lookUp(indexRow(1), y);
+        std::memcpy(indexRow(0), indexRow(1), width);
     }
     return largest < layout.paletteCount;
 }

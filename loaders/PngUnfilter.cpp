@@ -4,7 +4,8 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include "loaders/internal/PngUnfilterLanes.h"
+#include "loaders/internal/PngUnfilterSsse3.h"
 #endif
 
 // Loops that vectorise as they stand are also built for AVX2 and picked once at load time.
@@ -15,8 +16,6 @@
 #endif
 
 namespace {
-
-enum Filter : uint8_t { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
 
 SHADOWKIT_UNFILTER_CLONES
 void unfilterUp(const uint8_t* __restrict raw, const uint8_t* __restrict prior, uint8_t* __restrict out, size_t n) {
@@ -39,72 +38,14 @@ void unfilterLeftScalar(uint8_t filterType, const uint8_t* raw, const uint8_t* p
         const int b = prior[i];
         const int c = i >= bpp ? prior[i - bpp] : 0;
         uint8_t predicted = 0;
-        if (filterType == kSub) predicted = uint8_t(a);
-        else if (filterType == kAverage) predicted = uint8_t((a + b) >> 1);
+        if (filterType == kPngSub) predicted = uint8_t(a);
+        else if (filterType == kPngAverage) predicted = uint8_t((a + b) >> 1);
         else predicted = paethPredictor(a, b, c);
         out[i] = uint8_t(raw[i] + predicted);
     }
 }
 
 #if defined(__SSE2__)
-
-// A pixel of 3 or 4 bytes in the low lanes. The wide forms move 4 bytes, which is one too many
-// for a 3-byte pixel; the last pixel of a row uses the exact forms.
-__m128i loadWide(const uint8_t* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return _mm_cvtsi32_si128(v);
-}
-__m128i loadExact(const uint8_t* p, size_t bpp) {
-    int32_t v = 0;
-    std::memcpy(&v, p, bpp);
-    return _mm_cvtsi32_si128(v);
-}
-void storeWide(uint8_t* p, __m128i v) {
-    const int32_t x = _mm_cvtsi128_si32(v);
-    std::memcpy(p, &x, 4);
-}
-void storeExact(uint8_t* p, __m128i v, size_t bpp) {
-    const int32_t x = _mm_cvtsi128_si32(v);
-    std::memcpy(p, &x, bpp);
-}
-
-__m128i absolute16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
-__m128i select(__m128i mask, __m128i whenSet, __m128i otherwise) {
-    return _mm_or_si128(_mm_and_si128(mask, whenSet), _mm_andnot_si128(mask, otherwise));
-}
-
-struct SubStep {
-    __m128i operator()(__m128i raw, __m128i a, __m128i, __m128i) const { return _mm_add_epi8(raw, a); }
-};
-
-struct AverageStep {
-    // (a + b) >> 1 without widening: the rounded-up mean less the carry-in of odd sums.
-    __m128i operator()(__m128i raw, __m128i a, __m128i b, __m128i) const {
-        const __m128i roundedUp = _mm_avg_epu8(a, b);
-        const __m128i odd = _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1));
-        return _mm_add_epi8(raw, _mm_sub_epi8(roundedUp, odd));
-    }
-};
-
-struct PaethStep {
-    // Ties go to a, then b, as in the scalar predictor.
-    __m128i operator()(__m128i raw, __m128i a, __m128i b, __m128i c) const {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i a16 = _mm_unpacklo_epi8(a, zero);
-        const __m128i b16 = _mm_unpacklo_epi8(b, zero);
-        const __m128i c16 = _mm_unpacklo_epi8(c, zero);
-        const __m128i p = _mm_sub_epi16(b16, c16);
-        const __m128i q = _mm_sub_epi16(a16, c16);
-        const __m128i pa = absolute16(p);
-        const __m128i pb = absolute16(q);
-        const __m128i pc = absolute16(_mm_add_epi16(p, q));
-        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
-        const __m128i nearest =
-            select(_mm_cmpeq_epi16(smallest, pa), a16, select(_mm_cmpeq_epi16(smallest, pb), b16, c16));
-        return _mm_add_epi8(raw, _mm_packus_epi16(nearest, zero));
-    }
-};
 
 // One pixel at a time: each depends on the one to its left.
 template <size_t kBpp, typename Step>
@@ -153,23 +94,23 @@ void unfilterPixelPair(const uint8_t* rawA, const uint8_t* rawB, const uint8_t* 
 template <size_t kBpp, typename StepA>
 void unfilterPairSecond(uint8_t filterB, const uint8_t* rawA, const uint8_t* rawB, const uint8_t* prior,
                         uint8_t* outA, uint8_t* outB, size_t n, StepA stepA) {
-    if (filterB == kSub) unfilterPixelPair<kBpp>(rawA, rawB, prior, outA, outB, n, stepA, SubStep());
-    else if (filterB == kAverage) unfilterPixelPair<kBpp>(rawA, rawB, prior, outA, outB, n, stepA, AverageStep());
+    if (filterB == kPngSub) unfilterPixelPair<kBpp>(rawA, rawB, prior, outA, outB, n, stepA, SubStep());
+    else if (filterB == kPngAverage) unfilterPixelPair<kBpp>(rawA, rawB, prior, outA, outB, n, stepA, AverageStep());
     else unfilterPixelPair<kBpp>(rawA, rawB, prior, outA, outB, n, stepA, PaethStep());
 }
 
 template <size_t kBpp>
 void unfilterPairSimd(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, const uint8_t* rawB, const uint8_t* prior,
                       uint8_t* outA, uint8_t* outB, size_t n) {
-    if (filterA == kSub) unfilterPairSecond<kBpp>(filterB, rawA, rawB, prior, outA, outB, n, SubStep());
-    else if (filterA == kAverage) unfilterPairSecond<kBpp>(filterB, rawA, rawB, prior, outA, outB, n, AverageStep());
+    if (filterA == kPngSub) unfilterPairSecond<kBpp>(filterB, rawA, rawB, prior, outA, outB, n, SubStep());
+    else if (filterA == kPngAverage) unfilterPairSecond<kBpp>(filterB, rawA, rawB, prior, outA, outB, n, AverageStep());
     else unfilterPairSecond<kBpp>(filterB, rawA, rawB, prior, outA, outB, n, PaethStep());
 }
 
 template <size_t kBpp>
 void unfilterLeftSimd(uint8_t filterType, const uint8_t* raw, const uint8_t* prior, uint8_t* out, size_t n) {
-    if (filterType == kSub) unfilterPixels<kBpp>(raw, prior, out, n, SubStep());
-    else if (filterType == kAverage) unfilterPixels<kBpp>(raw, prior, out, n, AverageStep());
+    if (filterType == kPngSub) unfilterPixels<kBpp>(raw, prior, out, n, SubStep());
+    else if (filterType == kPngAverage) unfilterPixels<kBpp>(raw, prior, out, n, AverageStep());
     else unfilterPixels<kBpp>(raw, prior, out, n, PaethStep());
 }
 
@@ -178,11 +119,11 @@ void unfilterLeftSimd(uint8_t filterType, const uint8_t* raw, const uint8_t* pri
 bool unfilter(uint8_t filterType, const uint8_t* raw, const uint8_t* prior, uint8_t* out, size_t n, int bpp,
               bool simd) {
     switch (filterType) {
-    case kNone: std::memcpy(out, raw, n); return true;
-    case kUp: unfilterUp(raw, prior, out, n); return true;
-    case kSub:
-    case kAverage:
-    case kPaeth:
+    case kPngNone: std::memcpy(out, raw, n); return true;
+    case kPngUp: unfilterUp(raw, prior, out, n); return true;
+    case kPngSub:
+    case kPngAverage:
+    case kPngPaeth:
 #if defined(__SSE2__)
         if (simd && bpp == 4) {
             unfilterLeftSimd<4>(filterType, raw, prior, out, n);
@@ -201,7 +142,7 @@ bool unfilter(uint8_t filterType, const uint8_t* raw, const uint8_t* prior, uint
     }
 }
 
-bool looksLeft(uint8_t filterType) { return filterType == kSub || filterType == kAverage || filterType == kPaeth; }
+bool looksLeft(uint8_t filterType) { return filterType == kPngSub || filterType == kPngAverage || filterType == kPngPaeth; }
 
 } // namespace
 
@@ -218,6 +159,39 @@ bool unfilterPngRowPair(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, c
            unfilterPngRow(filterB, rawB, outA, outB, rowBytes, pixelBytes);
 }
 
+bool unfilterPngRowQuad(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
+                        uint8_t* const outs[4], size_t rowBytes, int pixelBytes) {
+    bool anyLooksLeft = false;
+    for (int k = 0; k < 4; ++k) {
+        if (filterTypes[k] > kPngPaeth) return false;
+        anyLooksLeft = anyLooksLeft || looksLeft(filterTypes[k]);
+    }
+#if defined(__SSE2__)
+    if (anyLooksLeft && pixelBytes == 4) {
+        unfilterFourRowsWith<FourBytePixels>(filterTypes, raws, prior, outs, rowBytes);
+        return true;
+    }
+    if (anyLooksLeft && pixelBytes == 1) {
+        unfilterFourRowsWith<OneBytePixels>(filterTypes, raws, prior, outs, rowBytes);
+        return true;
+    }
+    if (anyLooksLeft && pixelBytes == 3 && pngSsse3KernelUsable() &&
+        unfilterFourRowsOfThreeBytesSsse3(filterTypes, raws, prior, outs, rowBytes))
+        return true;
+    if (anyLooksLeft && pixelBytes == 3)
+        return unfilterPngRowPair(filterTypes[0], raws[0], filterTypes[1], raws[1], prior, outs[0], outs[1],
+                                  rowBytes, 3) &&
+               unfilterPngRowPair(filterTypes[2], raws[2], filterTypes[3], raws[3], outs[1], outs[2], outs[3],
+                                  rowBytes, 3);
+#else
+    (void)anyLooksLeft;
+#endif
+    for (int k = 0; k < 4; ++k)
+        if (!unfilterPngRow(filterTypes[k], raws[k], k == 0 ? prior : outs[k - 1], outs[k], rowBytes, pixelBytes))
+            return false;
+    return true;
+}
+
 bool unfilterPngRow(uint8_t filterType, const uint8_t* raw, const uint8_t* prior, uint8_t* out, size_t rowBytes,
                     int pixelBytes) {
     return unfilter(filterType, raw, prior, out, rowBytes, pixelBytes, true);
@@ -225,7 +199,7 @@ bool unfilterPngRow(uint8_t filterType, const uint8_t* raw, const uint8_t* prior
 
 bool unfilterPngRowScalar(uint8_t filterType, const uint8_t* raw, const uint8_t* prior, uint8_t* out,
                           size_t rowBytes, int pixelBytes) {
-    if (filterType == kUp) {
+    if (filterType == kPngUp) {
         for (size_t i = 0; i < rowBytes; ++i) out[i] = uint8_t(raw[i] + prior[i]);
         return true;
     }

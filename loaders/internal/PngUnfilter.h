@@ -1,11 +1,16 @@
 #pragma once
 // Reversing PNG's per-row filters (None, Sub, Up, Average, Paeth) for rows of 1, 3 or 4 bytes
-// per pixel. Rows of 3 and 4 bytes per pixel use SSE2 where the machine has it (every x86-64),
-// the Up filter and plain copies are built for AVX2 too and chosen at load time; everything else
-// is the scalar code, which is also the reference the tests hold the fast code to.
+// per pixel. The filters that look left use SSE2 where the machine has it (every x86-64): rows of
+// 3 and 4 bytes per pixel alone or in pairs, and groups of four rows of any of the three pixel
+// sizes side by side. The Up filter and plain copies are built for AVX2 too and chosen at load
+// time; everything else is the scalar code, which is also the reference the tests hold the fast
+// code to.
 
 #include <cstddef>
 #include <cstdint>
+
+// The filter types a row may carry; a byte beyond kPngPaeth is not a filter.
+enum PngFilterType : uint8_t { kPngNone = 0, kPngSub = 1, kPngUp = 2, kPngAverage = 3, kPngPaeth = 4 };
 
 // Writes the row's pixel bytes to out from its filtered bytes raw (the row without its filter
 // byte), given the row above, already unfiltered (all zeros for the first row). Nothing beyond
@@ -22,3 +27,9 @@ bool unfilterPngRowScalar(uint8_t filterType, const uint8_t* raw, const uint8_t*
 // that both look left (Sub, Average, Paeth) of 3 or 4 bytes per pixel are interleaved.
 bool unfilterPngRowPair(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, const uint8_t* rawB,
                         const uint8_t* prior, uint8_t* outA, uint8_t* outB, size_t rowBytes, int pixelBytes);
+
+// Four consecutive rows, each below the one before it and the first below prior: the same as four
+// unfilterPngRow calls. When any of them looks left, the four run side by side, one pixel apart,
+// in one chain of SIMD steps. False when a filter type is beyond 4 (nothing is written then).
+bool unfilterPngRowQuad(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
+                        uint8_t* const outs[4], size_t rowBytes, int pixelBytes);

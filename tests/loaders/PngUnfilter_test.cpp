@@ -1,4 +1,5 @@
-// The SIMD row unfiltering against the scalar code, on every filter, pixel size and short width.
+// The SIMD row unfiltering against the scalar code, on every filter, pixel size and short width,
+// for single rows, pairs and groups of four.
 
 #include "loaders/internal/PngUnfilter.h"
 
@@ -50,6 +51,49 @@ TEST(PngUnfilter, RowPairsMatchTwoScalarRows) {
     }
     std::vector<uint8_t> raw(8, 1), prior(8, 2), outA(8), outB(8);
     EXPECT_FALSE(unfilterPngRowPair(1, raw.data(), 7, raw.data(), prior.data(), outA.data(), outB.data(), 8, 4));
+}
+
+// Every combination of four filters (Up and None among them, which the side-by-side chain also
+// carries), widths around the chain's edges, each pixel size: the same bytes as four scalar rows.
+TEST(PngUnfilter, RowQuadsMatchFourScalarRows) {
+    std::mt19937 random(13);
+    for (int bpp : {1, 3, 4}) {
+        for (int combination = 0; combination < 625; ++combination) {
+            uint8_t filters[4];
+            for (int k = 0, rest = combination; k < 4; ++k, rest /= 5) filters[k] = uint8_t(rest % 5);
+            for (size_t pixels : {size_t(1), size_t(2), size_t(3), size_t(4), size_t(5), size_t(6), size_t(31)}) {
+                const size_t n = pixels * size_t(bpp);
+                std::vector<std::vector<uint8_t>> raw(4, std::vector<uint8_t>(n)), out(4), ref(4);
+                std::vector<uint8_t> prior(n);
+                for (size_t i = 0; i < n; ++i) prior[i] = uint8_t(random());
+                for (auto& row : raw)
+                    for (uint8_t& byte : row) byte = uint8_t(random());
+                // Each row in a buffer of its own and exactly its size, so that a byte read or
+                // written beyond a row shows up under the address sanitizer.
+                const uint8_t* raws[4];
+                uint8_t* outs[4];
+                for (int k = 0; k < 4; ++k) {
+                    out[k].assign(n, 0xEE);
+                    ref[k].assign(n, 0);
+                    raws[k] = raw[k].data();
+                    outs[k] = out[k].data();
+                }
+                ASSERT_TRUE(unfilterPngRowQuad(filters, raws, prior.data(), outs, n, bpp));
+                for (int k = 0; k < 4; ++k)
+                    ASSERT_TRUE(unfilterPngRowScalar(filters[k], raw[k].data(), k == 0 ? prior.data() : ref[k - 1].data(),
+                                                     ref[k].data(), n, bpp));
+                for (int k = 0; k < 4; ++k)
+                    ASSERT_EQ(out[k], ref[k]) << "bpp " << bpp << " filters " << int(filters[0]) << int(filters[1])
+                                              << int(filters[2]) << int(filters[3]) << " pixels " << pixels
+                                              << " row " << k;
+            }
+        }
+    }
+    std::vector<uint8_t> raw(8, 1), prior(8, 2), out(8, 0);
+    const uint8_t* raws[4] = {raw.data(), raw.data(), raw.data(), raw.data()};
+    uint8_t* outs[4] = {out.data(), out.data(), out.data(), out.data()};
+    const uint8_t badFilters[4] = {3, 3, 3, 5};
+    EXPECT_FALSE(unfilterPngRowQuad(badFilters, raws, prior.data(), outs, 8, 4));
 }
 
 TEST(PngUnfilter, UndefinedFilterTypesAreRefused) {

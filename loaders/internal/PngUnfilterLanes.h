@@ -1,0 +1,227 @@
+#pragma once
+// The SIMD pieces of PNG unfiltering: pixel loads and stores, the predictors of the filters that
+// look left, and the kernel that runs four rows side by side. Everything here has internal
+// linkage on purpose: the file that builds the SSSE3 kernel includes this with other target
+// flags than the SSE2 code, and the two builds must not be merged by the linker.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include <emmintrin.h>
+
+#include "loaders/internal/PngUnfilter.h"
+
+namespace { // NOLINT(cert-dcl59-cpp, google-build-namespaces): one copy per target, see above
+
+// A pixel of 3 or 4 bytes in the low lanes. The wide forms move 4 bytes, which is one too many
+// for a 3-byte pixel; the last pixel of a row uses the exact forms.
+inline __m128i loadWide(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+}
+inline __m128i loadExact(const uint8_t* p, size_t bpp) {
+    int32_t v = 0;
+    std::memcpy(&v, p, bpp);
+    return _mm_cvtsi32_si128(v);
+}
+inline void storeWide(uint8_t* p, __m128i v) {
+    const int32_t x = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &x, 4);
+}
+inline void storeExact(uint8_t* p, __m128i v, size_t bpp) {
+    const int32_t x = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &x, bpp);
+}
+
+inline __m128i absolute16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
+inline __m128i select(__m128i mask, __m128i whenSet, __m128i otherwise) {
+    return _mm_or_si128(_mm_and_si128(mask, whenSet), _mm_andnot_si128(mask, otherwise));
+}
+
+struct SubStep {
+    __m128i operator()(__m128i raw, __m128i a, __m128i, __m128i) const { return _mm_add_epi8(raw, a); }
+};
+
+struct AverageStep {
+    // (a + b) >> 1 without widening: the rounded-up mean less the carry-in of odd sums.
+    __m128i operator()(__m128i raw, __m128i a, __m128i b, __m128i) const {
+        const __m128i roundedUp = _mm_avg_epu8(a, b);
+        const __m128i odd = _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1));
+        return _mm_add_epi8(raw, _mm_sub_epi8(roundedUp, odd));
+    }
+};
+
+struct PaethStep {
+    // Ties go to a, then b, as in the scalar predictor.
+    __m128i operator()(__m128i raw, __m128i a, __m128i b, __m128i c) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i a16 = _mm_unpacklo_epi8(a, zero);
+        const __m128i b16 = _mm_unpacklo_epi8(b, zero);
+        const __m128i c16 = _mm_unpacklo_epi8(c, zero);
+        const __m128i p = _mm_sub_epi16(b16, c16);
+        const __m128i q = _mm_sub_epi16(a16, c16);
+        const __m128i pa = absolute16(p);
+        const __m128i pb = absolute16(q);
+        const __m128i pc = absolute16(_mm_add_epi16(p, q));
+        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+        const __m128i nearest =
+            select(_mm_cmpeq_epi16(smallest, pa), a16, select(_mm_cmpeq_epi16(smallest, pb), b16, c16));
+        return _mm_add_epi8(raw, _mm_packus_epi16(nearest, zero));
+    }
+};
+
+// The Paeth predictor over all sixteen bytes (PaethStep's arithmetic on both halves).
+inline __m128i paethPrediction(__m128i a, __m128i b, __m128i c) {
+    const __m128i zero = _mm_setzero_si128();
+    auto half = [](__m128i a16, __m128i b16, __m128i c16) {
+        const __m128i p = _mm_sub_epi16(b16, c16);
+        const __m128i q = _mm_sub_epi16(a16, c16);
+        const __m128i pa = absolute16(p);
+        const __m128i pb = absolute16(q);
+        const __m128i pc = absolute16(_mm_add_epi16(p, q));
+        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+        return select(_mm_cmpeq_epi16(smallest, pa), a16, select(_mm_cmpeq_epi16(smallest, pb), b16, c16));
+    };
+    const __m128i low = half(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
+    const __m128i high = half(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
+    return _mm_packus_epi16(low, high);
+}
+
+inline __m128i averagePrediction(__m128i a, __m128i b) {
+    return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
+}
+
+struct WidePaethStep {
+    __m128i operator()(__m128i raw, __m128i a, __m128i b, __m128i c) const {
+        return _mm_add_epi8(raw, paethPrediction(a, b, c));
+    }
+};
+
+// Four rows that may each have their own filter: every lane takes its row's predictor.
+struct MixedStep {
+    __m128i sub, up, average, paeth;
+    bool anyPaeth;
+    explicit MixedStep(const uint8_t filterTypes[4]) {
+        auto lanesWith = [filterTypes](uint8_t type) {
+            auto lane = [&](int k) { return filterTypes[k] == type ? -1 : 0; };
+            return _mm_set_epi32(lane(3), lane(2), lane(1), lane(0));
+        };
+        sub = lanesWith(kPngSub);
+        up = lanesWith(kPngUp);
+        average = lanesWith(kPngAverage);
+        paeth = lanesWith(kPngPaeth);
+        anyPaeth = _mm_movemask_epi8(paeth) != 0;
+    }
+    __m128i operator()(__m128i raw, __m128i a, __m128i b, __m128i c) const {
+        __m128i predicted = _mm_or_si128(_mm_and_si128(sub, a), _mm_and_si128(up, b));
+        predicted = _mm_or_si128(predicted, _mm_and_si128(average, averagePrediction(a, b)));
+        if (anyPaeth) predicted = _mm_or_si128(predicted, _mm_and_si128(paeth, paethPrediction(a, b, c)));
+        return _mm_add_epi8(raw, predicted);
+    }
+};
+
+// Four pixels of a row to and from the four 32-bit lanes of a register. kSpan is the bytes a load
+// reads and a store writes from the first pixel; beyond the four pixels a store leaves bytes that
+// the next pixels of the row overwrite.
+struct FourBytePixels {
+    static constexpr size_t kBpp = 4, kSpan = 16;
+    static __m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+};
+
+struct OneBytePixels {
+    static constexpr size_t kBpp = 1, kSpan = 4;
+    static __m128i load(const uint8_t* p) {
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_unpacklo_epi16(_mm_unpacklo_epi8(loadWide(p), zero), zero);
+    }
+    // Each lane holds a byte value: the other three bytes of a lane stay zero through every step.
+    static void store(uint8_t* p, __m128i v) {
+        const __m128i words = _mm_packs_epi32(v, v);
+        storeWide(p, _mm_packus_epi16(words, words));
+    }
+};
+
+// Lane k of step j's register from lane j of v, the other lanes zero.
+template <int kLane>
+inline __m128i laneToFirst(__m128i v) {
+    return _mm_srli_si128(_mm_slli_si128(v, 12 - 4 * kLane), 12);
+}
+
+inline void transpose4(__m128i& r0, __m128i& r1, __m128i& r2, __m128i& r3) {
+    const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
+    const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
+    r0 = _mm_unpacklo_epi64(t0, t1);
+    r1 = _mm_unpackhi_epi64(t0, t1);
+    r2 = _mm_unpacklo_epi64(t2, t3);
+    r3 = _mm_unpackhi_epi64(t2, t3);
+}
+
+// Four consecutive rows in the four 32-bit lanes of one register, row k one pixel behind row k - 1:
+// lane k works on pixel t - k at step t, so the pixel above it is what lane k - 1 made one step
+// before (the register shifted up a lane; lane 0 takes the prior row's pixel), and the one
+// above-left is the previous step's above. One dependency chain then carries four rows.
+// The middle of the rows goes four steps at a time: four pixels of each row loaded, turned into
+// the four steps' registers, and turned back to be stored. The steps where a lane is before or
+// past its row, or too near its end for a whole load or store, move exactly kBpp bytes per lane.
+template <typename Pixels, typename Step>
+inline void unfilterFourRows(const uint8_t* const raws[4], const uint8_t* prior, uint8_t* const outs[4], size_t n,
+                      Step step) {
+    constexpr size_t kBpp = Pixels::kBpp;
+    const size_t pixels = n / kBpp;
+    __m128i a = _mm_setzero_si128(), b = _mm_setzero_si128();
+
+    auto advance = [&](__m128i raw, __m128i above) {
+        const __m128i nextB = _mm_or_si128(_mm_slli_si128(a, 4), above);
+        a = step(raw, a, nextB, b);
+        b = nextB;
+        return a;
+    };
+    auto edgeStep = [&](size_t t) {
+        alignas(16) uint8_t lanes[16] = {};
+        for (size_t k = 0; k < 4; ++k)
+            if (t >= k && t - k < pixels) std::memcpy(lanes + 4 * k, raws[k] + (t - k) * kBpp, kBpp);
+        const __m128i above = t < pixels ? loadExact(prior + t * kBpp, kBpp) : _mm_setzero_si128();
+        advance(_mm_load_si128(reinterpret_cast<const __m128i*>(lanes)), above);
+        // A lane that has not reached its row yet stays zero: its row's left edge.
+        if (t < 3) a = _mm_and_si128(a, _mm_set_epi32(0, t >= 2 ? -1 : 0, t >= 1 ? -1 : 0, -1));
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), a);
+        for (size_t k = 0; k < 4; ++k)
+            if (t >= k && t - k < pixels) std::memcpy(outs[k] + (t - k) * kBpp, lanes + 4 * k, kBpp);
+    };
+
+    size_t t = 0;
+    for (; t < 3; ++t) edgeStep(t);
+    // Row 0 is furthest along, so its span bounds every row's (and the prior row's).
+    for (; t * kBpp + Pixels::kSpan <= n; t += 4) {
+        __m128i s0 = Pixels::load(raws[0] + t * kBpp), s1 = Pixels::load(raws[1] + (t - 1) * kBpp);
+        __m128i s2 = Pixels::load(raws[2] + (t - 2) * kBpp), s3 = Pixels::load(raws[3] + (t - 3) * kBpp);
+        transpose4(s0, s1, s2, s3);
+        const __m128i above = Pixels::load(prior + t * kBpp);
+        s0 = advance(s0, laneToFirst<0>(above));
+        s1 = advance(s1, laneToFirst<1>(above));
+        s2 = advance(s2, laneToFirst<2>(above));
+        s3 = advance(s3, laneToFirst<3>(above));
+        transpose4(s0, s1, s2, s3);
+        Pixels::store(outs[0] + t * kBpp, s0);
+        Pixels::store(outs[1] + (t - 1) * kBpp, s1);
+        Pixels::store(outs[2] + (t - 2) * kBpp, s2);
+        Pixels::store(outs[3] + (t - 3) * kBpp, s3);
+    }
+    for (; t < pixels + 3; ++t) edgeStep(t);
+}
+
+template <typename Pixels>
+inline void unfilterFourRowsWith(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
+                          uint8_t* const outs[4], size_t n) {
+    const uint8_t first = filterTypes[0];
+    const bool alike = filterTypes[1] == first && filterTypes[2] == first && filterTypes[3] == first;
+    if (alike && first == kPngSub) unfilterFourRows<Pixels>(raws, prior, outs, n, SubStep());
+    else if (alike && first == kPngAverage) unfilterFourRows<Pixels>(raws, prior, outs, n, AverageStep());
+    else if (alike && first == kPngPaeth) unfilterFourRows<Pixels>(raws, prior, outs, n, WidePaethStep());
+    else unfilterFourRows<Pixels>(raws, prior, outs, n, MixedStep(filterTypes));
+}
+
+} // namespace

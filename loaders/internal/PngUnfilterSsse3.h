@@ -1,0 +1,15 @@
+#pragma once
+// The four-row unfiltering of 3-byte pixels with SSSE3, whose byte shuffle spreads four packed
+// pixels over four 32-bit lanes in one instruction. Built with SSSE3 on x86-64 only; the caller
+// asks the processor first.
+
+#include <cstddef>
+#include <cstdint>
+
+// True when this processor has SSSE3 and the kernel was built for it.
+bool pngSsse3KernelUsable();
+
+// As unfilterPngRowQuad for rows of 3-byte pixels whose filter types are all defined; false,
+// without writing, when the kernel was not built.
+bool unfilterFourRowsOfThreeBytesSsse3(const uint8_t filterTypes[4], const uint8_t* const raws[4],
+                                       const uint8_t* prior, uint8_t* const outs[4], size_t rowBytes);
