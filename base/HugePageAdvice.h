@@ -1,5 +1,6 @@
 #pragma once
-// A hint for large, freshly allocated pixel buffers that are about to be filled front to back.
+// A hint for large, freshly allocated buffers (pixels, file contents) that are about to be filled
+// front to back.
 
 #include <cstddef>
 #include <cstdint>

@@ -7,6 +7,7 @@
 
 #include "base/FileDescriptor.h"
 #include "base/HeapBuffer.h"
+#include "base/HugePageAdvice.h"
 #include "base/Separators.h"
 
 FileData::FileData(const char* path) {
@@ -24,6 +25,8 @@ FileData::FileData(const char* path) {
     HeapBuffer<uint8_t> buffer(
         static_cast<uint8_t*>(std::malloc(length > 0 ? length : 1)));
     if (!buffer) return;
+    // The read fills the buffer front to back, as the hint's pixel buffers are.
+    adviseHugePages(buffer.get(), length);
     int64_t delivered = readFully(file.get(), buffer.get(), length);
     if (delivered < 0) return;
     // A file that shrank since fstat keeps what was there.

@@ -115,7 +115,7 @@ bool acceptImageData(const uint8_t* data, uint32_t length, PngLayout& layout, Wa
     if (state.afterImageData || length == 0) return false;
     if (layout.colorType == 3 && !state.palette) return false;
     state.imageData = true;
-    layout.imageData.push_back({data, length});
+    layout.imageData.push_back({data, length, readU32be(data + length)});
     layout.imageDataBytes += length;
     return true;
 }
@@ -140,6 +140,10 @@ bool acceptOther(const uint8_t* type, const uint8_t* data, uint32_t length, PngL
 
 } // namespace
 
+bool pngChunkCrcMatches(const PngByteSpan& span) {
+    return libdeflate_crc32(0, span.data - 4, 4 + span.size) == span.storedCrc;
+}
+
 bool readPngLayout(const uint8_t* bytes, size_t byteCount, PngLayout& layout) {
     if (byteCount < sizeof kSignature || std::memcmp(bytes, kSignature, sizeof kSignature) != 0) return false;
     WalkState state;
@@ -151,7 +155,8 @@ bool readPngLayout(const uint8_t* bytes, size_t byteCount, PngLayout& layout) {
         if (length > byteCount - offset - kChunkFraming || length > kMaxImageBytes) return false;
         const uint8_t* type = bytes + offset + 4;
         const uint8_t* data = type + 4;
-        if (libdeflate_crc32(0, type, 4 + size_t(length)) != readU32be(data + length)) return false;
+        if (!isType(type, "IDAT") && libdeflate_crc32(0, type, 4 + size_t(length)) != readU32be(data + length))
+            return false;
         const bool first = offset == sizeof kSignature;
         offset += kChunkFraming + length;
         if (isType(type, "IHDR")) {

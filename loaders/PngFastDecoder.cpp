@@ -32,11 +32,13 @@ bool windowCoversOutput(const PngLayout& layout, size_t outputBytes) {
     return windowBits >= 15 || outputBytes <= (size_t(1) << windowBits);
 }
 
-// The image data in one piece: the only chunk's contents in place, or the chunks joined in the
-// scratch space when there is one (the image's own buffer, rewritten whole afterwards), else in
-// a buffer of their own.
+// The image data in one piece, each chunk's CRC checked on the way (null for a mismatch): the
+// only chunk's contents in place, or the chunks joined in the scratch space when there is one
+// (the image's own buffer, rewritten whole afterwards), else in a buffer of their own. A chunk is
+// copied right after its CRC is taken, while it is still in the cache.
 const uint8_t* joinedImageData(const PngLayout& layout, uint8_t* scratch, HeapBuffer<uint8_t>& joined) {
-    if (layout.imageData.size() == 1) return layout.imageData.front().data;
+    if (layout.imageData.size() == 1)
+        return pngChunkCrcMatches(layout.imageData.front()) ? layout.imageData.front().data : nullptr;
     uint8_t* target = scratch;
     if (target == nullptr) {
         joined.reset(static_cast<uint8_t*>(std::malloc(layout.imageDataBytes)));
@@ -46,6 +48,7 @@ const uint8_t* joinedImageData(const PngLayout& layout, uint8_t* scratch, HeapBu
     }
     size_t at = 0;
     for (const PngByteSpan& span : layout.imageData) {
+        if (!pngChunkCrcMatches(span)) return nullptr;
         std::memcpy(target + at, span.data, span.size);
         at += span.size;
     }

@@ -7,10 +7,15 @@
 #include <cstdint>
 #include <vector>
 
+// An image data chunk's contents and the CRC its file gives for type and contents.
 struct PngByteSpan {
     const uint8_t* data;
     size_t size;
+    uint32_t storedCrc;
 };
+
+// True when the span's type (the 4 bytes before its data) and data have the CRC the file gives.
+bool pngChunkCrcMatches(const PngByteSpan& span);
 
 struct PngLayout {
     uint32_t width = 0;
@@ -25,5 +30,7 @@ struct PngLayout {
 };
 
 // True when the file's signature, every chunk's length, type, CRC, place and content are ones
-// libpng takes silently and the fast path models; layout then holds what decoding needs.
+// libpng takes silently and the fast path models; layout then holds what decoding needs. The
+// image data chunks' CRCs are left to the decoder, which checks each one as it copies the chunk
+// (pngChunkCrcMatches): the data is then read from memory once.
 bool readPngLayout(const uint8_t* bytes, size_t byteCount, PngLayout& layout);
