@@ -2,6 +2,7 @@
 // for single rows, pairs and groups of four.
 
 #include "loaders/internal/PngUnfilter.h"
+#include "loaders/internal/PngUnfilterSsse3.h"
 
 #include <random>
 #include <vector>
@@ -94,6 +95,16 @@ TEST(PngUnfilter, RowQuadsMatchFourScalarRows) {
     uint8_t* outs[4] = {out.data(), out.data(), out.data(), out.data()};
     const uint8_t badFilters[4] = {3, 3, 3, 5};
     EXPECT_FALSE(unfilterPngRowQuad(badFilters, raws, prior.data(), outs, 8, 4));
+}
+
+// The 3-byte kernel needs its own build flags; without them RGB rows would silently fall back to
+// the slower pairs.
+TEST(PngUnfilter, TheSsse3KernelIsBuiltWhereTheProcessorHasIt) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    EXPECT_EQ(pngSsse3KernelUsable(), bool(__builtin_cpu_supports("ssse3")));
+#else
+    GTEST_SKIP() << "not an x86-64 build";
+#endif
 }
 
 TEST(PngUnfilter, UndefinedFilterTypesAreRefused) {
