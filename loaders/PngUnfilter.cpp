@@ -144,6 +144,21 @@ bool unfilter(uint8_t filterType, const uint8_t* raw, const uint8_t* prior, uint
 
 bool looksLeft(uint8_t filterType) { return filterType == kPngSub || filterType == kPngAverage || filterType == kPngPaeth; }
 
+#if defined(__SSE2__)
+// Whether four rows are worth the side-by-side chain rather than pairs or single rows, as measured:
+// the chain pays about a dozen single steps at each row's two ends, so narrow rows are not; with
+// 3- and 4-byte pixels the pairs beat it unless all four rows have the same filter looking left;
+// with 1-byte pixels, whose other code is scalar, two rows looking left suffice.
+bool worthFourRowChain(const uint8_t filterTypes[4], size_t rowBytes, int pixelBytes) {
+    int lookingLeft = 0;
+    for (int k = 0; k < 4; ++k) lookingLeft += looksLeft(filterTypes[k]) ? 1 : 0;
+    if (pixelBytes == 1) return rowBytes >= 16 && lookingLeft >= 2;
+    const bool alike = filterTypes[1] == filterTypes[0] && filterTypes[2] == filterTypes[0] &&
+                       filterTypes[3] == filterTypes[0];
+    return rowBytes / size_t(pixelBytes) >= 96 && alike && lookingLeft == 4;
+}
+#endif
+
 } // namespace
 
 bool unfilterPngRowPair(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, const uint8_t* rawB,
@@ -161,35 +176,27 @@ bool unfilterPngRowPair(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, c
 
 bool unfilterPngRowQuad(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
                         uint8_t* const outs[4], size_t rowBytes, int pixelBytes) {
-    bool anyLooksLeft = false;
-    for (int k = 0; k < 4; ++k) {
-        if (filterTypes[k] > kPngPaeth) return false;
-        anyLooksLeft = anyLooksLeft || looksLeft(filterTypes[k]);
-    }
-#if defined(__SSE2__)
-    if (anyLooksLeft && pixelBytes == 4) {
-        unfilterFourRowsWith<FourBytePixels>(filterTypes, raws, prior, outs, rowBytes);
-        return true;
-    }
-    if (anyLooksLeft && pixelBytes == 1) {
-        unfilterFourRowsWith<OneBytePixels>(filterTypes, raws, prior, outs, rowBytes);
-        return true;
-    }
-    if (anyLooksLeft && pixelBytes == 3 && pngSsse3KernelUsable() &&
-        unfilterFourRowsOfThreeBytesSsse3(filterTypes, raws, prior, outs, rowBytes))
-        return true;
-    if (anyLooksLeft && pixelBytes == 3)
-        return unfilterPngRowPair(filterTypes[0], raws[0], filterTypes[1], raws[1], prior, outs[0], outs[1],
-                                  rowBytes, 3) &&
-               unfilterPngRowPair(filterTypes[2], raws[2], filterTypes[3], raws[3], outs[1], outs[2], outs[3],
-                                  rowBytes, 3);
-#else
-    (void)anyLooksLeft;
-#endif
     for (int k = 0; k < 4; ++k)
-        if (!unfilterPngRow(filterTypes[k], raws[k], k == 0 ? prior : outs[k - 1], outs[k], rowBytes, pixelBytes))
-            return false;
-    return true;
+        if (filterTypes[k] > kPngPaeth) return false;
+#if defined(__SSE2__)
+    if (worthFourRowChain(filterTypes, rowBytes, pixelBytes)) {
+        if (pixelBytes == 4) {
+            unfilterFourRowsWith<FourBytePixels>(filterTypes, raws, prior, outs, rowBytes);
+            return true;
+        }
+        if (pixelBytes == 1) {
+            unfilterFourRowsWith<OneBytePixels>(filterTypes, raws, prior, outs, rowBytes);
+            return true;
+        }
+        if (pixelBytes == 3 && pngSsse3KernelUsable() &&
+            unfilterFourRowsOfThreeBytesSsse3(filterTypes, raws, prior, outs, rowBytes))
+            return true;
+    }
+#endif
+    return unfilterPngRowPair(filterTypes[0], raws[0], filterTypes[1], raws[1], prior, outs[0], outs[1], rowBytes,
+                              pixelBytes) &&
+           unfilterPngRowPair(filterTypes[2], raws[2], filterTypes[3], raws[3], outs[1], outs[2], outs[3], rowBytes,
+                              pixelBytes);
 }
 
 bool unfilterPngRow(uint8_t filterType, const uint8_t* raw, const uint8_t* prior, uint8_t* out, size_t rowBytes,

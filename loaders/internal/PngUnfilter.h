@@ -29,7 +29,8 @@ bool unfilterPngRowPair(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, c
                         const uint8_t* prior, uint8_t* outA, uint8_t* outB, size_t rowBytes, int pixelBytes);
 
 // Four consecutive rows, each below the one before it and the first below prior: the same as four
-// unfilterPngRow calls. When any of them looks left, the four run side by side, one pixel apart,
-// in one chain of SIMD steps. False when a filter type is beyond 4 (nothing is written then).
+// unfilterPngRow calls. When any of them looks left and the rows are not narrow, the four run
+// side by side, one pixel apart, in one chain of SIMD steps. False when a filter type is beyond 4
+// (nothing is written then).
 bool unfilterPngRowQuad(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
                         uint8_t* const outs[4], size_t rowBytes, int pixelBytes);

@@ -55,14 +55,16 @@ TEST(PngUnfilter, RowPairsMatchTwoScalarRows) {
 }
 
 // Every combination of four filters (Up and None among them, which the side-by-side chain also
-// carries), widths around the chain's edges, each pixel size: the same bytes as four scalar rows.
+// carries), widths around the chain's ends, each pixel size: the same bytes as four scalar rows.
 TEST(PngUnfilter, RowQuadsMatchFourScalarRows) {
     std::mt19937 random(13);
     for (int bpp : {1, 3, 4}) {
         for (int combination = 0; combination < 625; ++combination) {
             uint8_t filters[4];
             for (int k = 0, rest = combination; k < 4; ++k, rest /= 5) filters[k] = uint8_t(rest % 5);
-            for (size_t pixels : {size_t(1), size_t(2), size_t(3), size_t(4), size_t(5), size_t(6), size_t(31)}) {
+            // Narrow rows take the pairs; from 16 (1-byte) or 96 pixels on, the chain, whose last
+            // steps differ with the width modulo 4.
+            for (size_t pixels : {1, 2, 3, 5, 16, 17, 18, 19, 31, 96, 97, 98, 99, 131}) {
                 const size_t n = pixels * size_t(bpp);
                 std::vector<std::vector<uint8_t>> raw(4, std::vector<uint8_t>(n)), out(4), ref(4);
                 std::vector<uint8_t> prior(n);
