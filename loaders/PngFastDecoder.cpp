@@ -7,6 +7,7 @@
 
 #include <libdeflate.h>
 
+#include "base/ByteReader.h"
 #include "base/HeapBuffer.h"
 #include "base/HugePageAdvice.h"
 #include "base/ImageLimits.h"
@@ -55,26 +56,45 @@ const uint8_t* joinedImageData(const PngLayout& layout, uint8_t* scratch, HeapBu
     return target;
 }
 
+// The stream's two-byte header as zlib reads it: deflate, a window of at most 32 KiB, the check
+// bits right, and no preset dictionary (libpng has none to give).
+bool zlibHeaderSound(const uint8_t* stream) {
+    const uint32_t method = stream[0], flags = stream[1];
+    return (method & 0x0f) == 8 && (method >> 4) <= 7 && (method * 256 + flags) % 31 == 0 && (flags & 0x20) == 0;
+}
+
+struct InflatedRows {
+    HeapBuffer<uint8_t> rows;
+    uint32_t adler32 = 0; // as the stream's last four bytes give it
+};
+
 // The filtered rows (a filter byte, then the row), exactly filteredBytes of them: a stream that
-// ends early, runs on, leaves data unread or fails its Adler-32 is libpng's to report.
-HeapBuffer<uint8_t> inflateRows(const PngLayout& layout, size_t filteredBytes, uint8_t* scratch) {
+// ends early, runs on or leaves data unread is libpng's to report. The rows' Adler-32 is left to
+// the unfiltering, which takes it group by group while the rows are in the cache (a separate
+// pass would read them from memory once more).
+InflatedRows inflateRows(const PngLayout& layout, size_t filteredBytes, uint8_t* scratch) {
+    constexpr size_t kHeader = 2, kTrailer = 4;
     HeapBuffer<uint8_t> joined;
     const uint8_t* input = joinedImageData(layout, scratch, joined);
-    if (input == nullptr) return nullptr;
+    if (input == nullptr || layout.imageDataBytes < kHeader + kTrailer || !zlibHeaderSound(input)) return {};
     std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
-    HeapBuffer<uint8_t> rows(static_cast<uint8_t*>(std::malloc(filteredBytes)));
-    if (!decompressor || !rows) return nullptr;
-    adviseHugePages(rows.get(), filteredBytes);
+    InflatedRows inflated;
+    inflated.rows.reset(static_cast<uint8_t*>(std::malloc(filteredBytes)));
+    if (!decompressor || !inflated.rows) return {};
+    adviseHugePages(inflated.rows.get(), filteredBytes);
+    const size_t deflateBytes = layout.imageDataBytes - kHeader - kTrailer;
     size_t consumed = 0, produced = 0;
-    const libdeflate_result result = libdeflate_zlib_decompress_ex(
-        decompressor.get(), input, layout.imageDataBytes, rows.get(), filteredBytes, &consumed, &produced);
-    if (result != LIBDEFLATE_SUCCESS || consumed != layout.imageDataBytes || produced != filteredBytes) return nullptr;
-    return rows;
+    const libdeflate_result result = libdeflate_deflate_decompress_ex(
+        decompressor.get(), input + kHeader, deflateBytes, inflated.rows.get(), filteredBytes, &consumed, &produced);
+    if (result != LIBDEFLATE_SUCCESS || consumed != deflateBytes || produced != filteredBytes) return {};
+    inflated.adler32 = readU32be(input + kHeader + deflateBytes);
+    return inflated;
 }
 
 // Grey, RGB and RGBA rows are unfiltered straight into their image rows (the file's first row is
-// the image's last), each with the image row of the file row above as its prior row.
-bool unfilterIntoImage(const uint8_t* filtered, size_t rowBytes, int pixelBytes, Texture& image) {
+// the image's last), each with the image row of the file row above as its prior row; adler32
+// takes in every filtered byte.
+bool unfilterIntoImage(const uint8_t* filtered, size_t rowBytes, int pixelBytes, Texture& image, uint32_t& adler32) {
     const uint32_t height = uint32_t(image.getHeight());
     const std::vector<uint8_t> zeros(rowBytes, 0);
     uint8_t* data = image.getData();
@@ -88,10 +108,12 @@ bool unfilterIntoImage(const uint8_t* filtered, size_t rowBytes, int pixelBytes,
         const uint8_t* const raws[4] = {filtered + 1, filtered + stride + 1, filtered + 2 * stride + 1,
                                         filtered + 3 * stride + 1};
         uint8_t* const outs[4] = {imageRow(y), imageRow(y + 1), imageRow(y + 2), imageRow(y + 3)};
+        adler32 = libdeflate_adler32(adler32, filtered, 4 * stride);
         if (!unfilterPngRowQuad(filterTypes, raws, prior, outs, rowBytes, pixelBytes)) return false;
         prior = outs[3];
     }
     for (; y < height; ++y, filtered += stride) {
+        adler32 = libdeflate_adler32(adler32, filtered, stride);
         if (!unfilterPngRow(filtered[0], filtered + 1, prior, imageRow(y), rowBytes, pixelBytes)) return false;
         prior = imageRow(y);
     }
@@ -106,9 +128,9 @@ void lookUpPalette(const uint8_t* indices, uint32_t width, const uint32_t* words
     std::memcpy(out + 3 * size_t(x), &words[indices[x]], 3);
 }
 
-// Palette rows are unfiltered four at a time into index rows and looked up into the image. An
-// index past the palette is libpng's to warn about.
-bool unfilterPaletteIntoImage(const uint8_t* filtered, const PngLayout& layout, Texture& image) {
+// Palette rows are unfiltered four at a time into index rows and looked up into the image; adler32
+// takes in every filtered byte. An index past the palette is libpng's to warn about.
+bool unfilterPaletteIntoImage(const uint8_t* filtered, const PngLayout& layout, Texture& image, uint32_t& adler32) {
     const uint32_t width = layout.width, height = layout.height;
     const size_t stride = 1 + size_t(width);
     // Five index rows: the four being made and the last of the group before them.
@@ -126,11 +148,13 @@ bool unfilterPaletteIntoImage(const uint8_t* filtered, const PngLayout& layout, 
         const uint8_t* const raws[4] = {filtered + 1, filtered + stride + 1, filtered + 2 * stride + 1,
                                         filtered + 3 * stride + 1};
         uint8_t* const outs[4] = {indexRow(1), indexRow(2), indexRow(3), indexRow(4)};
+        adler32 = libdeflate_adler32(adler32, filtered, 4 * stride);
         if (!unfilterPngRowQuad(filterTypes, raws, indexRow(0), outs, width, 1)) return false;
         for (int k = 0; k < 4; ++k) lookUp(outs[k], y + uint32_t(k));
         std::memcpy(indexRow(0), indexRow(4), width);
     }
     for (; y < height; ++y, filtered += stride) {
+        adler32 = libdeflate_adler32(adler32, filtered, stride);
         if (!unfilterPngRow(filtered[0], filtered + 1, indexRow(0), indexRow(1), width, 1)) return false;
         lookUp(indexRow(1), y);
         std::memcpy(indexRow(0), indexRow(1), width);
@@ -158,11 +182,14 @@ std::unique_ptr<Texture> decodePngFast(const uint8_t* bytes, size_t byteCount) {
     // Every byte of the image is written by the unfiltering, so until then its buffer can hold
     // the joined image data: fewer fresh pages, and no more memory than image and filtered rows.
     uint8_t* scratch = layout.imageDataBytes <= imageBytes ? made.image->getData() : nullptr;
-    HeapBuffer<uint8_t> filtered = inflateRows(layout, filteredBytes, scratch);
-    if (!filtered) return nullptr;
+    const InflatedRows inflated = inflateRows(layout, filteredBytes, scratch);
+    if (!inflated.rows) return nullptr;
+    uint32_t adler32 = 1; // Adler-32 of no bytes
+    const uint8_t* filtered = inflated.rows.get();
     const bool unfiltered = layout.colorType == 3
-                                ? unfilterPaletteIntoImage(filtered.get(), layout, *made.image)
-                                : unfilterIntoImage(filtered.get(), rowBytes, pixelBytes, *made.image);
-    if (!unfiltered) return nullptr;
+                                ? unfilterPaletteIntoImage(filtered, layout, *made.image, adler32)
+                                : unfilterIntoImage(filtered, rowBytes, pixelBytes, *made.image, adler32);
+    // Rows that do not match the stream's Adler-32 are libpng's to report.
+    if (!unfiltered || adler32 != inflated.adler32) return nullptr;
     return std::move(made.image);
 }

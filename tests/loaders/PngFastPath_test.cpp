@@ -69,7 +69,7 @@ enum class Oddity {
     badAncillaryCrc, badImageDataCrc, badFilterType, indexPastPalette, greyTransparencyOutOfRange,
     backgroundPastPalette, extraCompressedData, streamCutShort, badAdler, chunkBetweenImageData,
     emptyImageData, longEnd, secondHeader, noEnd, badTime, textWithoutKeyword, srgbGammaMismatch,
-    smallWindow, count
+    smallWindow, badZlibHeaderCheck, presetDictionary, count
 };
 
 struct Generated {
@@ -96,8 +96,13 @@ public:
         if (oddity == Oddity::indexPastPalette && paletteCount < 256) pixels[pick(uint32_t(pixels.size()))] = 255;
 
         Bytes filtered;
+        // Half the files keep a filter for runs of rows, as encoders do, so that groups of rows
+        // with one filter (the side-by-side unfiltering) come up often.
+        const bool filterRuns = pick(2) == 0;
+        int runFilter = int(pick(5));
         for (uint32_t y = 0; y < height; ++y) {
-            int filter = int(pick(5));
+            if (filterRuns && pick(16) == 0) runFilter = int(pick(5));
+            int filter = filterRuns ? runFilter : int(pick(5));
             if (oddity == Oddity::badFilterType && y == height / 2) filter = 5 + int(pick(250));
             const uint8_t* above = y > 0 ? &pixels[(y - 1) * rowBytes] : nullptr;
             append(filtered, filterRow(filter, &pixels[y * rowBytes], above, rowBytes, size_t(bpp)));
@@ -107,6 +112,11 @@ public:
         if (oddity == Oddity::extraCompressedData) append(stream, {1, 2, 3});
         if (oddity == Oddity::streamCutShort) stream.resize(stream.size() - 1 - pick(uint32_t(std::min<size_t>(4, stream.size() - 1))));
         if (oddity == Oddity::badAdler) stream.back() ^= 0x40;
+        if (oddity == Oddity::badZlibHeaderCheck) stream[1] ^= 1;
+        if (oddity == Oddity::presetDictionary) {
+            stream[1] = uint8_t((stream[1] & 0xE0) | 0x20);
+            stream[1] = uint8_t(stream[1] + (31 - (stream[0] * 256 + stream[1]) % 31) % 31);
+        }
 
         Generated out;
         out.what = "type " + std::to_string(colorType) + " " + std::to_string(width) + "x" + std::to_string(height) +
