@@ -44,53 +44,46 @@ struct SubStep {
     __m128i operator()(__m128i raw, __m128i a, __m128i, __m128i) const { return _mm_add_epi8(raw, a); }
 };
 
+// (a + b) >> 1 without widening: the rounded-up mean less the carry-in of odd sums.
+inline __m128i averagePrediction(__m128i a, __m128i b) {
+    return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
+}
+
 struct AverageStep {
-    // (a + b) >> 1 without widening: the rounded-up mean less the carry-in of odd sums.
     __m128i operator()(__m128i raw, __m128i a, __m128i b, __m128i) const {
-        const __m128i roundedUp = _mm_avg_epu8(a, b);
-        const __m128i odd = _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1));
-        return _mm_add_epi8(raw, _mm_sub_epi8(roundedUp, odd));
+        return _mm_add_epi8(raw, averagePrediction(a, b));
     }
 };
 
+// The Paeth predictor on 16-bit lanes. Ties go to a, then b, as in the scalar predictor.
+inline __m128i paethOfWords(__m128i a16, __m128i b16, __m128i c16) {
+    const __m128i p = _mm_sub_epi16(b16, c16);
+    const __m128i q = _mm_sub_epi16(a16, c16);
+    const __m128i pa = absolute16(p);
+    const __m128i pb = absolute16(q);
+    const __m128i pc = absolute16(_mm_add_epi16(p, q));
+    const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+    return select(_mm_cmpeq_epi16(smallest, pa), a16, select(_mm_cmpeq_epi16(smallest, pb), b16, c16));
+}
+
+// Paeth on the low eight bytes, where the one-pixel kernels keep their pixels.
 struct PaethStep {
-    // Ties go to a, then b, as in the scalar predictor.
     __m128i operator()(__m128i raw, __m128i a, __m128i b, __m128i c) const {
         const __m128i zero = _mm_setzero_si128();
-        const __m128i a16 = _mm_unpacklo_epi8(a, zero);
-        const __m128i b16 = _mm_unpacklo_epi8(b, zero);
-        const __m128i c16 = _mm_unpacklo_epi8(c, zero);
-        const __m128i p = _mm_sub_epi16(b16, c16);
-        const __m128i q = _mm_sub_epi16(a16, c16);
-        const __m128i pa = absolute16(p);
-        const __m128i pb = absolute16(q);
-        const __m128i pc = absolute16(_mm_add_epi16(p, q));
-        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
         const __m128i nearest =
-            select(_mm_cmpeq_epi16(smallest, pa), a16, select(_mm_cmpeq_epi16(smallest, pb), b16, c16));
+            paethOfWords(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
         return _mm_add_epi8(raw, _mm_packus_epi16(nearest, zero));
     }
 };
 
-// The Paeth predictor over all sixteen bytes (PaethStep's arithmetic on both halves).
+// Paeth over all sixteen bytes.
 inline __m128i paethPrediction(__m128i a, __m128i b, __m128i c) {
     const __m128i zero = _mm_setzero_si128();
-    auto half = [](__m128i a16, __m128i b16, __m128i c16) {
-        const __m128i p = _mm_sub_epi16(b16, c16);
-        const __m128i q = _mm_sub_epi16(a16, c16);
-        const __m128i pa = absolute16(p);
-        const __m128i pb = absolute16(q);
-        const __m128i pc = absolute16(_mm_add_epi16(p, q));
-        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
-        return select(_mm_cmpeq_epi16(smallest, pa), a16, select(_mm_cmpeq_epi16(smallest, pb), b16, c16));
-    };
-    const __m128i low = half(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
-    const __m128i high = half(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
+    const __m128i low =
+        paethOfWords(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
+    const __m128i high =
+        paethOfWords(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
     return _mm_packus_epi16(low, high);
-}
-
-inline __m128i averagePrediction(__m128i a, __m128i b) {
-    return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
 }
 
 struct WidePaethStep {
