@@ -142,7 +142,9 @@ bool unfilter(uint8_t filterType, const uint8_t* raw, const uint8_t* prior, uint
     }
 }
 
-bool looksLeft(uint8_t filterType) { return filterType == kPngSub || filterType == kPngAverage || filterType == kPngPaeth; }
+bool looksLeft(uint8_t filterType) {
+    return filterType == kPngSub || filterType == kPngAverage || filterType == kPngPaeth;
+}
 
 #if defined(__SSE2__)
 // Whether four rows are worth the side-by-side chain rather than pairs or single rows, as measured:

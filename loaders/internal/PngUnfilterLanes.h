@@ -161,7 +161,7 @@ inline void transpose4(__m128i& r0, __m128i& r1, __m128i& r2, __m128i& r3) {
 // past its row, or too near its end for a whole load or store, move exactly kBpp bytes per lane.
 template <typename Pixels, typename Step>
 inline void unfilterFourRows(const uint8_t* const raws[4], const uint8_t* prior, uint8_t* const outs[4], size_t n,
-                      Step step) {
+                             Step step) {
     constexpr size_t kBpp = Pixels::kBpp;
     const size_t pixels = n / kBpp;
     __m128i a = _mm_setzero_si128(), b = _mm_setzero_si128();
@@ -208,7 +208,7 @@ inline void unfilterFourRows(const uint8_t* const raws[4], const uint8_t* prior,
 
 template <typename Pixels>
 inline void unfilterFourRowsWith(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
-                          uint8_t* const outs[4], size_t n) {
+                                 uint8_t* const outs[4], size_t n) {
     const uint8_t first = filterTypes[0];
     const bool alike = filterTypes[1] == first && filterTypes[2] == first && filterTypes[3] == first;
     if (alike && first == kPngSub) unfilterFourRows<Pixels>(raws, prior, outs, n, SubStep());

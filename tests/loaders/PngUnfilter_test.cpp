@@ -82,9 +82,10 @@ TEST(PngUnfilter, RowQuadsMatchFourScalarRows) {
                     outs[k] = out[k].data();
                 }
                 ASSERT_TRUE(unfilterPngRowQuad(filters, raws, prior.data(), outs, n, bpp));
-                for (int k = 0; k < 4; ++k)
-                    ASSERT_TRUE(unfilterPngRowScalar(filters[k], raw[k].data(), k == 0 ? prior.data() : ref[k - 1].data(),
-                                                     ref[k].data(), n, bpp));
+                for (int k = 0; k < 4; ++k) {
+                    const uint8_t* above = k == 0 ? prior.data() : ref[k - 1].data();
+                    ASSERT_TRUE(unfilterPngRowScalar(filters[k], raw[k].data(), above, ref[k].data(), n, bpp));
+                }
                 for (int k = 0; k < 4; ++k)
                     ASSERT_EQ(out[k], ref[k]) << "bpp " << bpp << " filters " << int(filters[0]) << int(filters[1])
                                               << int(filters[2]) << int(filters[3]) << " pixels " << pixels
