@@ -1,7 +1,12 @@
 // PngLoader over arbitrary bytes, as given and with every chunk's CRC made right (so that the
 // mutations get past the CRC checks to the chunk and image data checks): the usual decode (fast
 // path first) and the libpng path alone must give the same image, the same refusal and the same
-// standard error. A difference aborts; so does a crash, a leak or a sanitizer report.
+// standard error. A difference aborts; so does a crash, a leak or a sanitizer report. One
+// difference is known and let through: libdeflate reads deflate's reserved codes (length codes
+// 286 and 287, distance codes 30 and 31, larger code counts in block headers) that zlib refuses,
+// so image data that zlib itself refuses may decode on the fast path (see the README's fast
+// paths). A single flipped bit turns length code 285 into 287 in a fixed-code block without
+// changing libdeflate's output, so the fuzzer meets this often.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -71,8 +76,44 @@ Outcome decode(const uint8_t* bytes, size_t size, bool libpngOnly) {
     return outcome;
 }
 
+// The image data chunks joined, as far as the bytes reach.
+std::vector<uint8_t> imageData(const uint8_t* bytes, size_t size) {
+    std::vector<uint8_t> joined;
+    size_t offset = 8;
+    while (size >= 12 && offset <= size - 12) {
+        const uint32_t length = readU32be(bytes + offset);
+        if (length > size - offset - 12) break;
+        if (std::memcmp(bytes + offset + 4, "IDAT", 4) == 0)
+            joined.insert(joined.end(), bytes + offset + 8, bytes + offset + 8 + length);
+        offset += 12 + size_t(length);
+    }
+    return joined;
+}
+
+// Whether zlib's inflate finds the image data's stream bad before its end.
+bool zlibRefusesImageData(const uint8_t* bytes, size_t size) {
+    std::vector<uint8_t> stream = imageData(bytes, size);
+    z_stream inflater{};
+    if (stream.empty() || inflateInit(&inflater) != Z_OK) return false;
+    inflater.next_in = stream.data();
+    inflater.avail_in = uInt(stream.size());
+    std::vector<uint8_t> sink(1 << 16);
+    int status = Z_OK;
+    while (status == Z_OK) {
+        inflater.next_out = sink.data();
+        inflater.avail_out = uInt(sink.size());
+        status = inflate(&inflater, Z_NO_FLUSH);
+    }
+    inflateEnd(&inflater);
+    return status == Z_DATA_ERROR;
+}
+
 void compareBothPaths(const uint8_t* bytes, size_t size) {
-    if (!(decode(bytes, size, false) == decode(bytes, size, true))) std::abort();
+    const Outcome usual = decode(bytes, size, false);
+    const Outcome reference = decode(bytes, size, true);
+    if (usual == reference) return;
+    const bool knownDifference = usual.width >= 0 && reference.width < 0 && zlibRefusesImageData(bytes, size);
+    if (!knownDifference) std::abort();
 }
 
 // The chunks after the signature, each CRC recomputed as far as the bytes reach; false when

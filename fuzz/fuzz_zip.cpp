@@ -1,7 +1,11 @@
 // The ZIP source over a temporary file holding the input: the central directory reader, then a
 // read of every listed member (stored or deflated) and of one name the archive may not hold.
 // Each member is read again through zlib alone; any difference from the source's reading (which
-// tries libdeflate first) is a finding.
+// tries libdeflate first) is a finding, but for one that is known: libdeflate reads deflate's
+// reserved codes that zlib refuses, so a member whose stream zlib refuses is served when
+// libdeflate's reading of it matches the member's CRC-32 (see the README's fast paths). A single
+// flipped bit turns length code 285 into 287 in a fixed-code block without changing that
+// reading, so the fuzzer meets this often.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +29,13 @@ constexpr int kMaxMembersRead = 64;
 void compareWithZlib(const ArchiveFile& file, const ZipEntry& entry) {
     std::unique_ptr<FileData> served(readZipMember(file, entry.header));
     std::unique_ptr<FileData> reference(readZipMember(file, entry.header, inflateZipMemberWithZlib));
+    if (served != nullptr && reference == nullptr) {
+        std::unique_ptr<FileData> lenient(readZipMember(file, entry.header, inflateZipMemberWithLibdeflate));
+        const bool knownDifference = lenient != nullptr && lenient->getLength() == served->getLength() &&
+                                     std::memcmp(lenient->getCurrentPtr(), served->getCurrentPtr(),
+                                                 size_t(served->getLength())) == 0;
+        if (knownDifference) return;
+    }
     if ((served == nullptr) != (reference == nullptr)) std::abort();
     if (served == nullptr) return;
     if (served->getLength() != reference->getLength()) std::abort();
