@@ -76,17 +76,26 @@ Outcome decode(const uint8_t* bytes, size_t size, bool libpngOnly) {
     return outcome;
 }
 
-// The image data chunks joined, as far as the bytes reach.
-std::vector<uint8_t> imageData(const uint8_t* bytes, size_t size) {
-    std::vector<uint8_t> joined;
+// Calls visit(offset, length) for each whole chunk after the signature, in file order, as far
+// as the bytes reach.
+template <typename Visit>
+void forEachChunk(const uint8_t* bytes, size_t size, Visit visit) {
     size_t offset = 8;
     while (size >= 12 && offset <= size - 12) {
         const uint32_t length = readU32be(bytes + offset);
         if (length > size - offset - 12) break;
-        if (std::memcmp(bytes + offset + 4, "IDAT", 4) == 0)
-            joined.insert(joined.end(), bytes + offset + 8, bytes + offset + 8 + length);
+        visit(offset, length);
         offset += 12 + size_t(length);
     }
+}
+
+// The image data chunks joined.
+std::vector<uint8_t> imageData(const uint8_t* bytes, size_t size) {
+    std::vector<uint8_t> joined;
+    forEachChunk(bytes, size, [&](size_t offset, uint32_t length) {
+        if (std::memcmp(bytes + offset + 4, "IDAT", 4) == 0)
+            joined.insert(joined.end(), bytes + offset + 8, bytes + offset + 8 + length);
+    });
     return joined;
 }
 
@@ -120,17 +129,13 @@ void compareBothPaths(const uint8_t* bytes, size_t size) {
 // there was nothing to change.
 bool fixCrcs(std::vector<uint8_t>& file) {
     bool changed = false;
-    size_t offset = 8;
-    while (file.size() >= 12 && offset <= file.size() - 12) {
-        const uint32_t length = readU32be(&file[offset]);
-        if (length > file.size() - offset - 12) break;
+    forEachChunk(file.data(), file.size(), [&](size_t offset, uint32_t length) {
         uint8_t* crc = &file[offset + 8 + length];
         const uint32_t value = uint32_t(crc32(0, &file[offset + 4], uInt(4 + length)));
         const uint8_t wanted[4] = {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
         changed = changed || std::memcmp(crc, wanted, 4) != 0;
         std::memcpy(crc, wanted, 4);
-        offset += 12 + size_t(length);
-    }
+    });
     return changed;
 }
 
