@@ -91,6 +91,18 @@ InflatedRows inflateRows(const PngLayout& layout, size_t filteredBytes, uint8_t*
     return inflated;
 }
 
+// Four consecutive filtered rows of stride bytes each: their filter types and the bytes after.
+struct FourFilteredRows {
+    uint8_t filterTypes[4];
+    const uint8_t* raws[4];
+    FourFilteredRows(const uint8_t* filtered, size_t stride) {
+        for (size_t k = 0; k < 4; ++k) {
+            filterTypes[k] = filtered[k * stride];
+            raws[k] = filtered + k * stride + 1;
+        }
+    }
+};
+
 // Grey, RGB and RGBA rows are unfiltered straight into their image rows (the file's first row is
 // the image's last), each with the image row of the file row above as its prior row; adler32
 // takes in every filtered byte.
@@ -104,12 +116,10 @@ bool unfilterIntoImage(const uint8_t* filtered, size_t rowBytes, int pixelBytes,
     uint32_t y = 0;
     // Four rows at a time, so that their pixel chains run side by side.
     for (; y + 3 < height; y += 4, filtered += 4 * stride) {
-        const uint8_t filterTypes[4] = {filtered[0], filtered[stride], filtered[2 * stride], filtered[3 * stride]};
-        const uint8_t* const raws[4] = {filtered + 1, filtered + stride + 1, filtered + 2 * stride + 1,
-                                        filtered + 3 * stride + 1};
+        const FourFilteredRows rows(filtered, stride);
         uint8_t* const outs[4] = {imageRow(y), imageRow(y + 1), imageRow(y + 2), imageRow(y + 3)};
         adler32 = libdeflate_adler32(adler32, filtered, 4 * stride);
-        if (!unfilterPngRowQuad(filterTypes, raws, prior, outs, rowBytes, pixelBytes)) return false;
+        if (!unfilterPngRowQuad(rows.filterTypes, rows.raws, prior, outs, rowBytes, pixelBytes)) return false;
         prior = outs[3];
     }
     for (; y < height; ++y, filtered += stride) {
@@ -144,12 +154,10 @@ bool unfilterPaletteIntoImage(const uint8_t* filtered, const PngLayout& layout, 
     };
     uint32_t y = 0;
     for (; y + 3 < height; y += 4, filtered += 4 * stride) {
-        const uint8_t filterTypes[4] = {filtered[0], filtered[stride], filtered[2 * stride], filtered[3 * stride]};
-        const uint8_t* const raws[4] = {filtered + 1, filtered + stride + 1, filtered + 2 * stride + 1,
-                                        filtered + 3 * stride + 1};
+        const FourFilteredRows rows(filtered, stride);
         uint8_t* const outs[4] = {indexRow(1), indexRow(2), indexRow(3), indexRow(4)};
         adler32 = libdeflate_adler32(adler32, filtered, 4 * stride);
-        if (!unfilterPngRowQuad(filterTypes, raws, indexRow(0), outs, width, 1)) return false;
+        if (!unfilterPngRowQuad(rows.filterTypes, rows.raws, indexRow(0), outs, width, 1)) return false;
         for (int k = 0; k < 4; ++k) lookUp(outs[k], y + uint32_t(k));
         std::memcpy(indexRow(0), indexRow(4), width);
     }
