@@ -4,8 +4,8 @@
 // standard error. A difference aborts; so does a crash, a leak or a sanitizer report. One
 // difference is known and let through: libdeflate reads deflate's reserved codes (length codes
 // 286 and 287, distance codes 30 and 31, larger code counts in block headers) that zlib refuses,
-// so image data that zlib itself refuses may decode on the fast path (see the README's fast
-// paths). A single flipped bit turns length code 285 into 287 in a fixed-code block without
+// so image data that zlib itself refuses may decode on the fast path (see docs/performance.md,
+// fast paths). A single flipped bit turns length code 285 into 287 in a fixed-code block without
 // changing libdeflate's output, so the fuzzer meets this often.
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // Each member is read again through zlib alone; any difference from the source's reading (which
 // tries libdeflate first) is a finding, but for one that is known: libdeflate reads deflate's
 // reserved codes that zlib refuses, so a member whose stream zlib refuses is served when
-// libdeflate's reading of it matches the member's CRC-32 (see the README's fast paths). A single
+// libdeflate's reading of it matches the member's CRC-32 (see docs/performance.md). A single
 // flipped bit turns length code 285 into 287 in a fixed-code block without changing that
 // reading, so the fuzzer meets this often.
 #include <cstddef>
