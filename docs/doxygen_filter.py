@@ -1,11 +1,21 @@
-"""Doxygen input filter: the public headers' plain comments read as documentation.
+"""Doxygen input filter: the public headers' plain comments read as documentation, and the
+docs/ pages' GitHub links read as Doxygen references.
 
 A header's leading comment lines become its @file description, a // line comment before a
 declaration becomes ///, and a trailing // comment after code becomes ///<. The characters that
 Doxygen would take for markup (<, >, #, @, \\ before a letter) are escaped in those comments.
-Usage: doxygen_filter.py HEADER (the filtered text on standard output)."""
+
+A page (NAME.md) gets Doxygen labels where GitHub makes anchors: its title {#NAME} (the library
+guide is the main page, index), each heading {#NAME_ANCHOR} (hyphens as _). Its links to pages and headings
+become links to those labels; a link out of docs/ (the README) keeps its text only.
+Usage: doxygen_filter.py HEADER|PAGE.md (the filtered text on standard output)."""
+import os
 import re
 import sys
+
+from check_links import CODE_SPAN, FENCE, HEADING, LINK, github_anchor
+
+MAIN_PAGE = "guide"
 
 LINE_COMMENT = re.compile(r"^(\s*)//(?!/)\s?(.*)$")
 TRAILING_COMMENT = re.compile(r"^(.*?\S)\s+//(?!/)\s?(.*)$")
@@ -43,13 +53,62 @@ def filtered(lines):
     return out
 
 
+def page_label(name, anchor=""):
+    page = "index" if name == MAIN_PAGE and not anchor else name
+    return (page + ("_" + anchor if anchor else "")).replace("-", "_")
+
+
+def doxygen_link(match, name):
+    target = match.group(1)
+    if match.group(0).startswith("!") or re.match(r"[a-z][a-z0-9+.-]*:", target, re.I):
+        return match.group(0)
+    path, _, anchor = target.partition("#")
+    text = match.group(0)[1:match.group(0).index("](")]
+    if "/" in path or (path and not path.endswith(".md")):
+        return text                     # out of docs/: not part of the reference
+    page = path[:-3] if path else name
+    return "[%s](#%s)" % (text, page_label(page, anchor))
+
+
+def outside(pattern, text, change):
+    """text with change applied to each stretch that pattern's matches leave between them."""
+    out, last = [], 0
+    for match in pattern.finditer(text):
+        out += [change(text[last:match.start()]), match.group(0)]
+        last = match.end()
+    return "".join(out + [change(text[last:])])
+
+
+def filtered_page(text, name):
+    seen = {}
+
+    def heading(match):
+        anchor = github_anchor(match.group(2))
+        count = seen.get(anchor, 0)
+        seen[anchor] = count + 1
+        anchor = anchor if count == 0 else "%s-%d" % (anchor, count)
+        if len(match.group(1)) > 1:
+            return "%s %s {#%s}" % (match.group(1), match.group(2), page_label(name, anchor))
+        # Doxygen names the main page index itself.
+        return match.group(0) if name == MAIN_PAGE else "# %s {#%s}" % (match.group(2), page_label(name))
+
+    def prose(part):
+        part = HEADING.sub(heading, part)
+        return outside(CODE_SPAN, part, lambda words: LINK.sub(lambda m: doxygen_link(m, name), words))
+
+    return outside(FENCE, text, prose)
+
+
 def main():
     if len(sys.argv) != 2:
-        print("usage: doxygen_filter.py HEADER", file=sys.stderr)
+        print("usage: doxygen_filter.py HEADER|PAGE.md", file=sys.stderr)
         return 2
-    with open(sys.argv[1], encoding="utf-8", errors="replace") as header:
-        lines = header.read().split("\n")
-    sys.stdout.write("\n".join(filtered(lines)))
+    with open(sys.argv[1], encoding="utf-8", errors="replace") as source:
+        text = source.read()
+    if sys.argv[1].endswith(".md"):
+        sys.stdout.write(filtered_page(text, os.path.basename(sys.argv[1])[:-3]))
+    else:
+        sys.stdout.write("\n".join(filtered(text.split("\n"))))
     return 0
 
 
