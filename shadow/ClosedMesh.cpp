@@ -18,6 +18,9 @@ bool checkVertices(const TriangleMesh& mesh, MeshCheck* check) {
         const Vector3& p = mesh.positions[i];
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
             return fail(check, MeshFault::nonFinitePosition, -1, static_cast<int>(i));
+        if (std::abs(p.x) > ClosedMesh::kMaxCoordinate || std::abs(p.y) > ClosedMesh::kMaxCoordinate ||
+            std::abs(p.z) > ClosedMesh::kMaxCoordinate)
+            return fail(check, MeshFault::coordinateTooLarge, -1, static_cast<int>(i));
     }
     return true;
 }
@@ -37,10 +40,21 @@ bool checkFaces(const TriangleMesh& mesh, MeshCheck* check) {
     return true;
 }
 
+// In double, scaled to a unit normal: a float cross product overflows from about 1e19 and
+// underflows below 1e-19, which would leave the face lit or unlit whatever the light.
 Vector4 facePlane(const Vector4* positions, const Triangle& triangle) {
     const Vector4& p0 = positions[triangle.index[0]];
-    const Vector3 n = cross(positions[triangle.index[1]] - p0, positions[triangle.index[2]] - p0);
-    return Vector4(n.x, n.y, n.z, -(n.x * p0.x + n.y * p0.y + n.z * p0.z));
+    const Vector4& p1 = positions[triangle.index[1]];
+    const Vector4& p2 = positions[triangle.index[2]];
+    const double ax = double(p1.x) - p0.x, ay = double(p1.y) - p0.y, az = double(p1.z) - p0.z;
+    const double bx = double(p2.x) - p0.x, by = double(p2.y) - p0.y, bz = double(p2.z) - p0.z;
+    double nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    // A face without area keeps the zero plane: no light is ever in front of it.
+    if (!(length > 0)) return Vector4(0, 0, 0, 0);
+    nx /= length, ny /= length, nz /= length;
+    const double d = -(nx * p0.x + ny * p0.y + nz * p0.z);
+    return Vector4(static_cast<float>(nx), static_cast<float>(ny), static_cast<float>(nz), static_cast<float>(d));
 }
 
 // Six times the enclosed volume, summed in double: positive when the faces point outwards.
@@ -57,23 +71,35 @@ double signedVolume6(const Vector4* positions, const std::vector<Triangle>& tria
     return sum;
 }
 
+// In double too: the centre and the radius of coordinates near the limit exceed float's range
+// while they are formed.
 Bounds boundsOf(const std::vector<Vector4>& positions) {
+    double lo[3] = {positions[0].x, positions[0].y, positions[0].z};
+    double hi[3] = {lo[0], lo[1], lo[2]};
+    for (const Vector4& p : positions) {
+        const double c[3] = {p.x, p.y, p.z};
+        for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
+    }
     Bounds b{};
-    b.min = Vector3(positions[0].x, positions[0].y, positions[0].z);
-    b.max = b.min;
+    b.min = Vector3(float(lo[0]), float(lo[1]), float(lo[2]));
+    b.max = Vector3(float(hi[0]), float(hi[1]), float(hi[2]));
+    const double centre[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+    b.centre = Vector3(float(centre[0]), float(centre[1]), float(centre[2]));
+    double radiusSq = 0;
     for (const Vector4& p : positions) {
-        b.min = Vector3(std::min(b.min.x, p.x), std::min(b.min.y, p.y), std::min(b.min.z, p.z));
-        b.max = Vector3(std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z));
+        // From the float centre, which is the one the users of the bounds see.
+        const double dx = p.x - double(b.centre.x), dy = p.y - double(b.centre.y), dz = p.z - double(b.centre.z);
+        radiusSq = std::max(radiusSq, dx * dx + dy * dy + dz * dz);
     }
-    b.centre = Vector3((b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2, (b.min.z + b.max.z) / 2);
-    float radiusSq = 0;
-    for (const Vector4& p : positions) {
-        const Vector3 d(p.x - b.centre.x, p.y - b.centre.y, p.z - b.centre.z);
-        radiusSq = std::max(radiusSq, d.lengthSq());
-    }
-    // A hair more, so that rounding never leaves a vertex outside the sphere.
-    b.radius = std::sqrt(radiusSq) * 1.0001f + 1e-6f;
+    // A hair more, so that rounding never leaves a vertex outside the sphere; the absolute
+    // part is the smallest mesh's own scale.
+    b.radius = static_cast<float>(std::sqrt(radiusSq) * 1.0001 + 1e-36);
     return b;
+}
+
+// The largest side of the box.
+float extentOf(const Bounds& b) {
+    return std::max(b.max.x - b.min.x, std::max(b.max.y - b.min.y, b.max.z - b.min.z));
 }
 
 } // namespace
@@ -143,6 +169,10 @@ std::unique_ptr<ClosedMesh> ClosedMesh::build(const TriangleMesh& mesh, MeshChec
     for (const Triangle& t : closed->triangles)
         closed->planes.push_back(facePlane(closed->positions.data(), t));
     closed->bounds = boundsOf(closed->positions);
+    if (extentOf(closed->bounds) < kMinExtent) {
+        fail(check, MeshFault::tooSmall, -1);
+        return nullptr;
+    }
     return closed;
 }
 

@@ -25,6 +25,13 @@ public:
     // Larger meshes are refused (MeshFault::tooLarge): index arithmetic stays within int.
     static constexpr int kMaxTriangles = 1 << 24;
     static constexpr int kMaxVertices = 1 << 24;
+    // Coordinates beyond this are refused (MeshFault::coordinateTooLarge), and so are meshes
+    // whose bounding box is less than kMinExtent on its largest side (MeshFault::tooSmall).
+    // Between the two every volume is drawn right: the planes and bounds are formed in double,
+    // and GL's float arithmetic keeps eight orders of magnitude of room on either side (float
+    // reaches 3.4e38; implementations may flush values below 1.2e-38 to zero).
+    static constexpr float kMaxCoordinate = 1e30f;
+    static constexpr float kMinExtent = 1e-30f;
 
     // The mesh when it is closed (every edge shared by exactly two faces), consistently
     // oriented (the two run along it in opposite directions) and encloses a positive volume;
@@ -40,7 +47,8 @@ public:
     // w = 1.
     const Vector4* getPositions() const { return positions.data(); }
     const Triangle* getTriangles() const { return triangles.data(); }
-    // (n, d) with n the unnormalised face normal: n.p + d = 0 on the face, positive outside.
+    // (n, d) with n the unit face normal: n.p + d = 0 on the face, positive outside; all zero
+    // for a face without area.
     const Vector4* getPlanes() const { return planes.data(); }
     // Both faces of every edge are set (f2 is never -1).
     const Edge* getEdges() const { return edges.data(); }

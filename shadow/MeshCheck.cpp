@@ -9,12 +9,15 @@ const char* meshFaultText(MeshFault fault) {
     case MeshFault::tooLarge: return "mesh too large: more triangles or vertices than supported";
     case MeshFault::indexOutOfRange: return "bad mesh: a vertex index is out of range";
     case MeshFault::nonFinitePosition: return "bad mesh: a vertex position is not finite";
+    case MeshFault::coordinateTooLarge:
+        return "bad mesh: a coordinate is beyond 1e30, too large for the volume to be drawn";
     case MeshFault::repeatedVertex: return "bad mesh: a face uses one vertex twice";
     case MeshFault::openEdge: return "open mesh: an edge belongs to one face only";
     case MeshFault::nonManifoldEdge: return "non-manifold mesh: an edge belongs to more than two faces";
     case MeshFault::inconsistentOrientation:
         return "inconsistent orientation: two faces run along an edge in the same direction";
     case MeshFault::insideOut: return "inside-out mesh: the faces enclose a negative volume";
+    case MeshFault::tooSmall: return "bad mesh: less than 1e-30 across, too small for the volume to be drawn";
     }
     return "unknown fault";
 }

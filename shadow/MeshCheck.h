@@ -12,11 +12,13 @@ enum class MeshFault {
     tooLarge,
     indexOutOfRange,
     nonFinitePosition,
+    coordinateTooLarge,
     repeatedVertex,
     openEdge,
     nonManifoldEdge,
     inconsistentOrientation,
     insideOut,
+    tooSmall,
 };
 
 // The first fault found, with where it was found (-1 where it does not apply).

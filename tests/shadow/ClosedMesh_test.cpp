@@ -2,12 +2,14 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "mesh/Torus.h"
 #include "shadow/ClosedMesh.h"
 #include "shadow/MeshShapes.h"
+#include "shadow/ShadowVolume.h"
 #include "shadow/TorusMesh.h"
 
 namespace {
@@ -119,6 +121,12 @@ TriangleMesh withPosition(TriangleMesh mesh, float value) {
     return mesh;
 }
 
+TriangleMesh scaled(TriangleMesh mesh, double s) {
+    for (Vector3& p : mesh.positions)
+        p = Vector3(static_cast<float>(p.x * s), static_cast<float>(p.y * s), static_cast<float>(p.z * s));
+    return mesh;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedShapeTest,
     ::testing::Values(
@@ -145,6 +153,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"infinite_position",
                     [] { return withPosition(makeCube(1), std::numeric_limits<float>::infinity()); },
                     MeshFault::nonFinitePosition, "bad mesh: a vertex position is not finite"},
+        // Float face planes of these were infinite or not a number: no silhouette, no shadow.
+        RefusedCase{"largest_float", [] { return scaled(makeSphere(1, 12, 6), std::numeric_limits<float>::max()); },
+                    MeshFault::coordinateTooLarge,
+                    "bad mesh: a coordinate is beyond 1e30, too large for the volume to be drawn"},
+        RefusedCase{"one_vertex_past_1e30", [] { return withPosition(makeCube(1), 1.0001e30f); },
+                    MeshFault::coordinateTooLarge,
+                    "bad mesh: a coordinate is beyond 1e30, too large for the volume to be drawn"},
+        RefusedCase{"cube_1e35", [] { return scaled(makeCube(1), 1e35); }, MeshFault::coordinateTooLarge,
+                    "bad mesh: a coordinate is beyond 1e30, too large for the volume to be drawn"},
+        // Float face planes of these were zero.
+        RefusedCase{"cube_0_9e_30_across", [] { return scaled(makeCube(1), 0.45e-30); }, MeshFault::tooSmall,
+                    "bad mesh: less than 1e-30 across, too small for the volume to be drawn"},
+        RefusedCase{"smallest_float_cube", [] { return scaled(makeCube(1), std::numeric_limits<float>::denorm_min()); },
+                    MeshFault::tooSmall, "bad mesh: less than 1e-30 across, too small for the volume to be drawn"},
         // Two cubes glued along an edge: four faces meet there.
         RefusedCase{"two_cubes_on_an_edge",
                     [] {
@@ -164,6 +186,47 @@ INSTANTIATE_TEST_SUITE_P(
                     "non-manifold mesh: an edge belongs to more than two faces"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
+// The two ends of the range are let through.
+TEST(ClosedMesh, AcceptsCoordinatesUpTo1e30AndMeshes1e30Across) {
+    MeshCheck check;
+    EXPECT_NE(ClosedMesh::build(scaled(makeCube(1), 1e30), &check), nullptr) << describeMeshCheck(check);
+    EXPECT_NE(ClosedMesh::build(scaled(makeCube(1), 0.5e-30), &check), nullptr) << describeMeshCheck(check);
+}
+
+// Scaling a mesh and its light by a power of two scales every product exactly, so every face
+// is lit as at scale 1, from 2^-100 (the sphere 1.3e-30 across) to 2^99 (coordinates 6.3e29).
+class ScaledMeshTest : public ::testing::TestWithParam<int> {};
+
+std::vector<unsigned char> litFaces(const TriangleMesh& mesh, const Vector4& light, int& silhouetteEdges) {
+    MeshCheck check;
+    const auto closed = ClosedMesh::build(mesh, &check);
+    EXPECT_NE(closed, nullptr) << describeMeshCheck(check);
+    if (!closed) return {};
+    ShadowVolume volume(*closed);
+    volume.build(light, true);
+    silhouetteEdges = volume.getNumSilhouetteEdges();
+    return std::vector<unsigned char>(volume.getLitFaces(), volume.getLitFaces() + closed->getNumFaces());
+}
+
+TEST_P(ScaledMeshTest, LitFacesAreThoseOfScaleOne) {
+    const float s = std::ldexp(1.0f, GetParam());
+    const TriangleMesh unit = makeSphere(0.8f, 32, 16);
+    const Vector4 lights[] = {{2, 0, 3, 1}, {0.1f, 0.2f, 0.85f, 1}, {-3, 1, -0.5f, 1}, {1, -1, 2, 0}};
+    for (const Vector4& light : lights) {
+        int unitEdges = 0, scaledEdges = 0;
+        const std::vector<unsigned char> expected = litFaces(unit, light, unitEdges);
+        const Vector4 scaledLight = light.w == 0 ? light : Vector4(light.x * s, light.y * s, light.z * s, 1);
+        EXPECT_EQ(litFaces(scaled(unit, s), scaledLight, scaledEdges), expected) << light.x << "," << light.y;
+        EXPECT_GT(unitEdges, 0);
+        EXPECT_EQ(scaledEdges, unitEdges);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PowersOfTwo, ScaledMeshTest, ::testing::Values(-100, -70, -40, 0, 40, 70, 99),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return (info.param < 0 ? "minus" : "plus") + std::to_string(std::abs(info.param));
+                         });
+
 TEST(MeshCheck, DescriptionNamesThePlace) {
     MeshCheck check;
     ASSERT_EQ(ClosedMesh::build(makeSphereWithHole(1, 12, 6), &check), nullptr);
@@ -174,6 +237,8 @@ TEST(MeshCheck, DescriptionNamesThePlace) {
                                             std::to_string(check.vertex2) + ")");
     ASSERT_EQ(ClosedMesh::build(withTriangle(makeCube(1), Triangle{{2, 5, 2}}), &check), nullptr);
     EXPECT_EQ(describeMeshCheck(check), "bad mesh: a face uses one vertex twice (face 12)");
+    ASSERT_EQ(ClosedMesh::build(withPosition(makeCube(1), -2e30f), &check), nullptr);
+    EXPECT_EQ(describeMeshCheck(check), "bad mesh: a coordinate is beyond 1e30, too large for the volume to be drawn (vertex 3)");
     EXPECT_EQ(describeMeshCheck(MeshCheck{}), "closed and consistently oriented");
 }
 
