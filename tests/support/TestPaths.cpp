@@ -20,9 +20,12 @@ std::string sourceDir() { return SHADOWKIT_SOURCE_DIR; }
 std::string binaryDir() { return SHADOWKIT_BINARY_DIR; }
 
 std::string corpusDir() {
+    // A corpus elsewhere is named at run time, as scripts/fuzz takes it; else the configured one.
+    const char* named = std::getenv("SHADOWKIT_CORPUS_DIR");
+    const std::string folder = named != nullptr && *named != '\0' ? named : SHADOWKIT_CORPUS_DIR;
     std::error_code error;
-    if (!std::filesystem::is_directory(SHADOWKIT_CORPUS_DIR, error)) return "";
-    return std::filesystem::canonical(SHADOWKIT_CORPUS_DIR, error).string();
+    if (!std::filesystem::is_directory(folder, error)) return "";
+    return std::filesystem::canonical(folder, error).string();
 }
 
 TempDir::TempDir() {

@@ -7,7 +7,8 @@ namespace testsupport {
 
 std::string sourceDir();
 std::string binaryDir();
-// The shared corpus folder, or an empty string when it is not there (tests then skip).
+// The shared corpus folder: the environment's SHADOWKIT_CORPUS_DIR when set, else the configured
+// SHADOWKIT_CORPUS_DIR (../shared/corpus); an empty string when it is not there (tests then skip).
 std::string corpusDir();
 // A fresh, empty temporary folder for one test, removed by the caller's TempDir.
 class TempDir {
