@@ -7,6 +7,13 @@ if(SHADOWKIT_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(shadowkit_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(SHADOWKIT_SANITIZE_THREAD)
+  if(SHADOWKIT_SANITIZE OR SHADOWKIT_FUZZ)
+    message(FATAL_ERROR "SHADOWKIT_SANITIZE_THREAD cannot be combined with AddressSanitizer")
+  endif()
+  target_compile_options(shadowkit_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(shadowkit_options INTERFACE -fsanitize=thread)
+endif()
 if(SHADOWKIT_FUZZ)
   # Coverage for libFuzzer in every library; the fuzz targets add the fuzzer's own main.
   target_compile_options(shadowkit_options INTERFACE -g

@@ -1,6 +1,8 @@
 #include "files/FileSources.h"
 #include "files/internal/FileSourcesTesting.h"
 
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 
 #include <sys/stat.h>
@@ -19,6 +21,13 @@ SourceList& sources() {
     return instance;
 }
 
+// Lookups share it, registration takes it alone. Never destroyed, so that a lookup in a thread
+// still running at exit finds it.
+std::shared_mutex& sourcesLock() {
+    static std::shared_mutex& instance = *new std::shared_mutex;
+    return instance;
+}
+
 } // namespace
 
 std::list<std::unique_ptr<FileSystem>>& fileSources = sources();
@@ -29,6 +38,7 @@ FileData* findFile(const char* path) {
     // On disk the file is read even when it then fails to read: the sources are not asked.
     if (fileExists(path)) return new FileData(path);
     const std::string name(path);
+    const std::shared_lock<std::shared_mutex> shared(sourcesLock());
     for (const std::unique_ptr<FileSystem>& source : sources()) {
         if (FileData* found = source->getFile(name)) return found;
     }
@@ -38,6 +48,7 @@ FileData* findFile(const char* path) {
 bool addFileSystem(FileSystem* source) {
     std::unique_ptr<FileSystem> owned(source);
     if (!owned || !owned->isOk()) return false;
+    const std::unique_lock<std::shared_mutex> alone(sourcesLock());
     sources().push_back(std::move(owned));
     return true;
 }
@@ -53,4 +64,7 @@ bool fileExists(const char* path) {
     return ::stat(forwardSlashes(path).c_str(), &info) == 0;
 }
 
-void resetFileSourcesForTesting() { sources().clear(); }
+void resetFileSourcesForTesting() {
+    const std::unique_lock<std::shared_mutex> alone(sourcesLock());
+    sources().clear();
+}

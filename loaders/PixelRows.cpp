@@ -1,12 +1,10 @@
 #include "loaders/internal/PixelRows.h"
 
+#include "loaders/internal/TargetClones.h"
+
 // The byte swaps vectorise well with byte shuffles (SSSE3, AVX2), which the x86-64 baseline
 // lacks: each converter is built for those too and the best is chosen once at load time.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define SHADOWKIT_ROW_CLONES __attribute__((target_clones("avx2", "ssse3", "default")))
-#else
-#define SHADOWKIT_ROW_CLONES
-#endif
+#define SHADOWKIT_ROW_CLONES SHADOWKIT_TARGET_CLONES("avx2", "ssse3", "default")
 
 SHADOWKIT_ROW_CLONES
 void convertBgrRow(const uint8_t* __restrict source, int count, uint8_t* __restrict destination) {

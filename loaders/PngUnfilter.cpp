@@ -7,13 +7,10 @@
 #include "loaders/internal/PngUnfilterLanes.h"
 #include "loaders/internal/PngUnfilterSsse3.h"
 #endif
+#include "loaders/internal/TargetClones.h"
 
 // Loops that vectorise as they stand are also built for AVX2 and picked once at load time.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define SHADOWKIT_UNFILTER_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define SHADOWKIT_UNFILTER_CLONES
-#endif
+#define SHADOWKIT_UNFILTER_CLONES SHADOWKIT_TARGET_CLONES("avx2", "default")
 
 namespace {
 

@@ -1,9 +1,12 @@
 #include "texture/LoaderRegistry.h"
 #include "texture/internal/LoaderRegistryTesting.h"
 
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <shared_mutex>
 
 #include "base/AsciiCase.h"
 #include "loaders/BmpLoader.h"
@@ -24,12 +27,27 @@ LoaderTable& table() {
     return instance;
 }
 
-// Constant-initialised, so it holds its value before any static initialiser runs.
-bool defaultLoadersRegistered = false;
+// Lookups share it, registration takes it alone. Made on first use and never destroyed, like the
+// table, so that decodes in threads still running at exit find it.
+std::shared_mutex& tableLock() {
+    static std::shared_mutex& instance = *new std::shared_mutex;
+    return instance;
+}
+
+// Constant-initialised, so it holds its value before any static initialiser runs. Set, under
+// the table's lock, after the default loaders are in the table: a thread that reads true finds
+// them without taking the lock.
+std::atomic<bool> defaultLoadersRegistered{false};
+
+// The caller holds the table's lock alone.
+bool storeLoader(const char* extension, TextureLoader* loader) {
+    if (extension == nullptr || std::strlen(extension) >= kMaxExtensionLength) return false;
+    return table().emplace(lowerCaseKey(extension), loader).second;
+}
 
 // A default loader is only kept when its extension was still free.
-void registerDefault(const char* extension, std::unique_ptr<TextureLoader> loader) {
-    if (registerLoader(extension, loader.get())) loader.release();
+void storeDefault(const char* extension, std::unique_ptr<TextureLoader> loader) {
+    if (storeLoader(extension, loader.get())) loader.release();
 }
 
 } // namespace
@@ -41,33 +59,39 @@ std::string lowerCaseKey(const std::string& extension) {
 }
 
 bool registerLoader(const char* extension, TextureLoader* loader) {
-    if (extension == nullptr || std::strlen(extension) >= kMaxExtensionLength) return false;
-    return table().emplace(lowerCaseKey(extension), loader).second;
+    const std::unique_lock<std::shared_mutex> alone(tableLock());
+    return storeLoader(extension, loader);
 }
 
 void registerDefaultLoaders() {
-    if (defaultLoadersRegistered) return;
-    registerDefault("bmp", std::make_unique<BmpLoader>());
-    registerDefault("dds", std::make_unique<DdsLoader>());
-    registerDefault("jpg", std::make_unique<JpegLoader>());
-    registerDefault("jpeg", std::make_unique<JpegLoader>());
-    registerDefault("png", std::make_unique<PngLoader>());
-    registerDefault("tga", std::make_unique<TgaLoader>());
-    defaultLoadersRegistered = true;
+    if (defaultLoadersRegistered.load(std::memory_order_acquire)) return;
+    const std::unique_lock<std::shared_mutex> alone(tableLock());
+    // Another thread may have registered them while this one waited for the lock.
+    if (defaultLoadersRegistered.load(std::memory_order_relaxed)) return;
+    storeDefault("bmp", std::make_unique<BmpLoader>());
+    storeDefault("dds", std::make_unique<DdsLoader>());
+    storeDefault("jpg", std::make_unique<JpegLoader>());
+    storeDefault("jpeg", std::make_unique<JpegLoader>());
+    storeDefault("png", std::make_unique<PngLoader>());
+    storeDefault("tga", std::make_unique<TgaLoader>());
+    defaultLoadersRegistered.store(true, std::memory_order_release);
 }
 
 TextureLoader* findLoader(const char* extension) {
     if (extension == nullptr) return nullptr;
-    const auto entry = table().find(lowerCaseKey(extension));
+    const std::string key = lowerCaseKey(extension);
+    const std::shared_lock<std::shared_mutex> shared(tableLock());
+    const auto entry = table().find(key);
     return entry != table().end() ? entry->second : nullptr;
 }
 
 void resetLoaderTableForTesting() {
+    const std::unique_lock<std::shared_mutex> alone(tableLock());
     std::set<TextureLoader*> owned;
     for (const auto& entry : table()) owned.insert(entry.second);
     table().clear();
     for (TextureLoader* loader : owned) delete loader;
-    defaultLoadersRegistered = false;
+    defaultLoadersRegistered.store(false, std::memory_order_release);
 }
 
 DecodeResult decodeImage(const char* extension, FileData* data) {

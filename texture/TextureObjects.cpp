@@ -13,6 +13,8 @@
 #include "loaders/DdsLoader.h"
 #include "texture/LoaderRegistry.h"
 #include "texture/Texture.h"
+#include "texture/internal/FlatTextures.h"
+#include "texture/internal/TextureImageDecoding.h"
 #include "texture/internal/TextureTargets.h"
 
 namespace {
@@ -49,38 +51,8 @@ void finishCubeMap(bool mipmap) {
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
-// 2D, 1D and rectangle textures: wrap modes, the image, then the magnification filter.
-GLuint createFlatTexture(GLenum kind, GLint wrap, bool mipmap, GLint magnification,
-                         const char* path) {
-    const GLuint name = beginTexture(kind);
-    glTexParameteri(kind, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(kind, GL_TEXTURE_WRAP_T, wrap);
-    if (!loadIntoTarget(kind, mipmap, path)) return discardTexture(name);
-    glTexParameteri(kind, GL_TEXTURE_MAG_FILTER, magnification);
-    return name;
-}
-
-} // namespace
-
-Texture* loadTextureImage(const char* path) {
-    registerDefaultLoaders();
-    if (path == nullptr) return nullptr;
-    const char* dot = std::strrchr(path, '.');
-    if (dot == nullptr || std::strlen(dot) >= kMaxExtensionLength) return nullptr;
-
-    std::unique_ptr<FileData> file(findFile(path));
-    if (!file || file->getLength() < 1) {
-        std::fprintf(stderr, "Cannot load \"%s\"\n", path);
-        return nullptr;
-    }
-    Texture* image = nullptr;
-    if (TextureLoader* loader = findLoader(dot + 1)) image = loader->load(file.get());
-    if (image == nullptr) std::fprintf(stderr, "No loader for %s !!!\n", path);
-    return image;
-}
-
-bool loadIntoTarget(uint32_t target, bool mipmap, const char* path) {
-    std::unique_ptr<Texture> image(loadTextureImage(path));
+// Uploads the image into the bound target; false when there is none or it cannot be uploaded.
+bool uploadIntoTarget(uint32_t target, bool mipmap, std::unique_ptr<Texture> image) {
     if (!image) return false;
     if (!image->upload(target, mipmap)) return false;
     // GL takes no texture parameter on a face target; the cube makers set the cube's filters.
@@ -89,16 +61,53 @@ bool loadIntoTarget(uint32_t target, bool mipmap, const char* path) {
     return true;
 }
 
+// 2D, 1D and rectangle textures: wrap modes, the image (its message printed), then the
+// magnification filter.
+GLuint createFlatTexture(GLenum kind, GLint wrap, bool mipmap, GLint magnification,
+                         TextureImageDecoding decoding) {
+    const GLuint name = beginTexture(kind);
+    glTexParameteri(kind, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(kind, GL_TEXTURE_WRAP_T, wrap);
+    if (!decoding.message.empty()) std::fputs(decoding.message.c_str(), stderr);
+    if (!uploadIntoTarget(kind, mipmap, std::move(decoding.image))) return discardTexture(name);
+    glTexParameteri(kind, GL_TEXTURE_MAG_FILTER, magnification);
+    return name;
+}
+
+} // namespace
+
+Texture* loadTextureImage(const char* path) {
+    TextureImageDecoding decoding = decodeTextureImage(path);
+    if (!decoding.message.empty()) std::fputs(decoding.message.c_str(), stderr);
+    return decoding.image.release();
+}
+
+bool loadIntoTarget(uint32_t target, bool mipmap, const char* path) {
+    return uploadIntoTarget(target, mipmap, std::unique_ptr<Texture>(loadTextureImage(path)));
+}
+
+uint32_t createFlatTexture(FlatTextureKind kind, bool mipmap, TextureImageDecoding decoding) {
+    switch (kind) {
+    case FlatTextureKind::texture2D:
+        return createFlatTexture(GL_TEXTURE_2D, GL_REPEAT, mipmap, GL_LINEAR, std::move(decoding));
+    case FlatTextureKind::texture1D:
+        return createFlatTexture(GL_TEXTURE_1D, GL_REPEAT, mipmap, GL_LINEAR, std::move(decoding));
+    case FlatTextureKind::rectangle:
+        return createFlatTexture(kTextureRectangle, GL_CLAMP, false, GL_NEAREST, std::move(decoding));
+    }
+    return 0;
+}
+
 uint32_t createTexture2D(bool mipmap, const char* path) {
-    return createFlatTexture(GL_TEXTURE_2D, GL_REPEAT, mipmap, GL_LINEAR, path);
+    return createFlatTexture(FlatTextureKind::texture2D, mipmap, decodeTextureImage(path));
 }
 
 uint32_t createTexture1D(bool mipmap, const char* path) {
-    return createFlatTexture(GL_TEXTURE_1D, GL_REPEAT, mipmap, GL_LINEAR, path);
+    return createFlatTexture(FlatTextureKind::texture1D, mipmap, decodeTextureImage(path));
 }
 
 uint32_t createTextureRect(const char* path) {
-    return createFlatTexture(kTextureRectangle, GL_CLAMP, false, GL_NEAREST, path);
+    return createFlatTexture(FlatTextureKind::rectangle, false, decodeTextureImage(path));
 }
 
 uint32_t createCubeMap(bool mipmap, const char* const paths[6]) {

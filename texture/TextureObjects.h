@@ -14,6 +14,10 @@ Texture* loadTextureImage(const char* path);
 // plain or mipmapped texture; false when no image could be loaded or uploaded.
 bool loadIntoTarget(uint32_t target, bool mipmap, const char* path);
 
+// The kinds of texture made from one image file (createTexture2D, createTexture1D,
+// createTextureRect); the batch loader (texture/TextureBatch.h) makes them too.
+enum class FlatTextureKind { texture2D, texture1D, rectangle };
+
 // The makers: a new texture object of their kind, left bound, or 0 when the image could not be
 // had (no texture object is left behind then).
 uint32_t createTexture2D(bool mipmap, const char* path);
