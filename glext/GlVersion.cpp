@@ -3,7 +3,10 @@
 #include <cctype>
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
+#include "glext/GlExtensions.h"
+#include "glext/internal/ExtensionString.h"
 #include "glext/internal/WindowSystem.h"
 
 namespace glext {
@@ -31,6 +34,20 @@ GlVersion currentGlVersion() {
 bool reaches(GlVersion version, int major, int minor) {
     if (version.major != major) return version.major > major;
     return version.minor >= minor;
+}
+
+bool isCoreContext() {
+    const GlVersion version = currentGlVersion();
+    if (!reaches(version, 3, 0)) return false;
+    GLint flags = 0;
+    glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
+    if ((flags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) != 0) return true;
+    if (!reaches(version, 3, 1)) return false;
+    if (!reaches(version, 3, 2))
+        return !isExtensionInString("GL_ARB_compatibility", currentExtensionString());
+    GLint profile = 0;
+    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+    return (profile & GL_CONTEXT_CORE_PROFILE_BIT) != 0;
 }
 
 } // namespace glext

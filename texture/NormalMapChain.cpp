@@ -6,10 +6,22 @@
 
 #include <GL/gl.h>
 
+#include "glext/internal/GlVersion.h"
 #include "texture/Texture.h"
 #include "texture/internal/PixelStoreGuards.h"
 
 namespace {
+
+// A core context takes no GL_ALPHA pixels: the same texels as RGBA pixels (0, 0, 0, alpha).
+std::unique_ptr<Texture> alphaAsRgba(const Texture& image) {
+    std::unique_ptr<Texture> rgba(new Texture(image.getWidth(), image.getHeight(), 4, 1));
+    if (rgba->getData() == nullptr) return nullptr;
+    const size_t count = size_t(image.getWidth()) * size_t(image.getHeight());
+    const uint8_t* alpha = image.getData();
+    uint8_t* texel = rgba->getData(); // zero-filled
+    for (size_t i = 0; i < count; ++i, texel += 4) texel[3] = alpha[i];
+    return rgba;
+}
 
 void specifyLevel(GLenum target, GLint level, const Texture& image) {
     glTexImage2D(target, level, GL_RGBA8, image.getWidth(), image.getHeight(), 0,
@@ -20,6 +32,12 @@ void specifyLevel(GLenum target, GLint level, const Texture& image) {
 
 void uploadNormalMapChain(uint32_t target, bool mipmap, const Texture* image) {
     if (image == nullptr || image->isCompressed() || image->getData() == nullptr) return;
+    std::unique_ptr<Texture> expanded;
+    if (image->getFormat() == GL_ALPHA && glext::isCoreContext()) {
+        expanded = alphaAsRgba(*image);
+        if (!expanded) return;
+        image = expanded.get();
+    }
     PixelUnpackGuard tightRows;
     specifyLevel(target, 0, *image);
     if (!mipmap) return;

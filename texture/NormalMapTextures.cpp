@@ -8,8 +8,10 @@
 #include <GL/gl.h>
 
 #include "base/HeapBuffer.h"
+#include "glext/internal/GlVersion.h"
 #include "texture/Texture.h"
 #include "texture/TextureObjects.h"
+#include "texture/internal/ImageSpecification.h"
 #include "texture/internal/TextureTargets.h"
 
 namespace {
@@ -58,6 +60,19 @@ HeightMap makeHeightMap(const Texture& image) {
     return heights;
 }
 
+// Whether GL takes level 0 of the normal map; asked before any texture object is made.
+bool glTakesNormalMap(const Texture& normals) {
+    return texspec::glTakesImage(GL_TEXTURE_2D, texspec::Formats{GL_RGBA8, GL_RGBA},
+                                 normals.getWidth(), normals.getHeight());
+}
+
+// A texture whose level 0 GL did not keep is given back: 0.
+GLuint keptOrDeleted(GLuint name, const Texture& normals) {
+    if (texspec::levelZeroIs(GL_TEXTURE_2D, normals.getWidth(), normals.getHeight())) return name;
+    glDeleteTextures(1, &name);
+    return 0;
+}
+
 GLuint beginNormalMapTexture() {
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -89,10 +104,11 @@ std::unique_ptr<Texture> normalMapFromHeights(const char* path, float scale, boo
 
 // A new 2D texture holding the normal map with its normal-aware mip chain.
 GLuint createChainTexture(bool mipmap, const Texture& normals) {
+    if (!glTakesNormalMap(normals)) return 0;
     const GLuint name = beginNormalMapTexture();
     uploadNormalMapChain(GL_TEXTURE_2D, mipmap, &normals);
     setFilters(mipmap);
-    return name;
+    return keptOrDeleted(name, normals);
 }
 
 } // namespace
@@ -119,11 +135,14 @@ uint32_t createNormalMapFromHeightMap(bool mipmap, const char* path, float scale
 
 uint32_t createNormalHeightMapFromHeightMap(bool mipmap, const char* path, float scale) {
     std::unique_ptr<Texture> normals = normalMapFromHeights(path, scale, true);
-    if (!normals) return 0;
+    if (!normals || !glTakesNormalMap(*normals)) return 0;
     const GLuint name = beginNormalMapTexture();
-    // The driver generates these levels, filtering them as colours.
-    if (mipmap) glTexParameteri(GL_TEXTURE_2D, kGenerateMipmap, 1);
+    // The driver generates these levels, filtering them as colours (in a core context through
+    // glGenerateMipmap, as GL_GENERATE_MIPMAP went with the compatibility features).
+    const bool core = glext::isCoreContext();
+    if (mipmap && !core) glTexParameteri(GL_TEXTURE_2D, kGenerateMipmap, 1);
     uploadNormalMapChain(GL_TEXTURE_2D, false, normals.get()); // level 0 alone
+    if (mipmap && core) texspec::generateMipmaps(GL_TEXTURE_2D);
     setFilters(mipmap);
-    return name;
+    return keptOrDeleted(name, *normals);
 }

@@ -14,7 +14,8 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     // Specifies the image into the texture object bound to target (with a GLU-built chain when
-    // mipmap); true, or false without a GL call when there are no pixels.
+    // mipmap); true, or false without a GL call when there are no pixels. A core-profile
+    // context gets sized formats and a generated chain instead (see TextureProfile.h).
     virtual bool upload(uint32_t target, bool mipmap);
 
     uint8_t* getData() const { return data; }
@@ -49,7 +50,8 @@ public:
     ~CompressedTexture() override;
 
     // Specifies numLevels levels (with mipmap; level 0 only without); false, with no GL call,
-    // when the driver has no compressed entry point or the buffer does not hold those levels.
+    // when the driver has no compressed entry point or the buffer does not hold those levels
+    // (in a core-profile context also without GL_EXT_texture_compression_s3tc).
     bool upload(uint32_t target, bool mipmap) override;
 
 private:

@@ -10,10 +10,12 @@
 
 #include "files/FileData.h"
 #include "files/FileSources.h"
+#include "glext/internal/GlVersion.h"
 #include "loaders/DdsLoader.h"
 #include "texture/LoaderRegistry.h"
 #include "texture/Texture.h"
 #include "texture/internal/FlatTextures.h"
+#include "texture/internal/ImageSpecification.h"
 #include "texture/internal/TextureImageDecoding.h"
 #include "texture/internal/TextureTargets.h"
 
@@ -46,7 +48,8 @@ void setCubeMapWrapModes() {
 }
 
 void finishCubeMap(bool mipmap) {
-    glEnable(GL_TEXTURE_CUBE_MAP);
+    // A core context has no fixed-function texturing to enable.
+    if (!glext::isCoreContext()) glEnable(GL_TEXTURE_CUBE_MAP);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, minificationFilter(mipmap));
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
@@ -54,7 +57,7 @@ void finishCubeMap(bool mipmap) {
 // Uploads the image into the bound target; false when there is none or it cannot be uploaded.
 bool uploadIntoTarget(uint32_t target, bool mipmap, std::unique_ptr<Texture> image) {
     if (!image) return false;
-    if (!image->upload(target, mipmap)) return false;
+    if (!texspec::uploadTaken(*image, target, mipmap)) return false;
     // GL takes no texture parameter on a face target; the cube makers set the cube's filters.
     if (!isCubeMapFace(target))
         glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minificationFilter(mipmap));
@@ -92,8 +95,11 @@ uint32_t createFlatTexture(FlatTextureKind kind, bool mipmap, TextureImageDecodi
         return createFlatTexture(GL_TEXTURE_2D, GL_REPEAT, mipmap, GL_LINEAR, std::move(decoding));
     case FlatTextureKind::texture1D:
         return createFlatTexture(GL_TEXTURE_1D, GL_REPEAT, mipmap, GL_LINEAR, std::move(decoding));
-    case FlatTextureKind::rectangle:
-        return createFlatTexture(kTextureRectangle, GL_CLAMP, false, GL_NEAREST, std::move(decoding));
+    case FlatTextureKind::rectangle: {
+        // GL_CLAMP went with the compatibility features; a core context clamps to the edge.
+        const GLint wrap = glext::isCoreContext() ? GL_CLAMP_TO_EDGE : GL_CLAMP;
+        return createFlatTexture(kTextureRectangle, wrap, false, GL_NEAREST, std::move(decoding));
+    }
     }
     return 0;
 }
@@ -137,12 +143,16 @@ uint32_t createCubeMapFromDds(bool mipmap, const char* path) {
     setCubeMapWrapModes();
     // NOTE: Mesa 22 crashes deriving a face's chain while the +X face is absent; without +X the
     // cube map is incomplete and cannot be sampled anyway, so no chain is asked for then.
-    if (mipmap && faces[0]) glTexParameteri(GL_TEXTURE_CUBE_MAP, kGenerateMipmap, GL_TRUE);
+    const bool core = glext::isCoreContext();
+    if (mipmap && faces[0] && !core) glTexParameteri(GL_TEXTURE_CUBE_MAP, kGenerateMipmap, GL_TRUE);
     for (GLenum face = 0; face < 6; ++face) {
-        if (faces[face] && !faces[face]->upload(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, false))
+        const GLenum target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
+        if (faces[face] && !texspec::uploadTaken(*faces[face], target, false))
             return discardTexture(name);
         faces[face].reset();
     }
+    // The core form of the chain: made once the six faces are there (none while one lacks).
+    if (mipmap && core) texspec::generateMipmaps(GL_TEXTURE_CUBE_MAP_POSITIVE_X);
     finishCubeMap(mipmap);
     return name;
 }

@@ -7,6 +7,8 @@
 #include <GL/glu.h>
 
 #include "glext/GlExtensions.h"
+#include "glext/internal/GlVersion.h"
+#include "texture/internal/ImageSpecification.h"
 #include "texture/internal/PixelStoreGuards.h"
 #include "texture/internal/TextureTargets.h"
 
@@ -15,16 +17,18 @@ namespace {
 // No driver has more mip levels than this; a larger stored count is a broken file.
 constexpr int32_t kMaxMipLevels = 32;
 
-// The bare count 1 would mean GL_LUMINANCE, which takes its value from the red channel of the
-// GL_ALPHA pixels and so turns every texel black and opaque.
 GLint internalFormatFor(int32_t numComponents) {
-    return numComponents == 1 ? GL_ALPHA : numComponents;
+    texspec::Formats formats;
+    return texspec::formatsFor(numComponents, false, formats) ? formats.internalFormat
+                                                              : numComponents;
 }
 
 } // namespace
 
 bool Texture::upload(uint32_t target, bool mipmap) {
     if (data == nullptr) return false;
+    if (glext::isCoreContext())
+        return texspec::specifyCoreImage(target, mipmap, width, height, numComponents, data);
     PixelUnpackGuard tightRows;
     const GLint internalFormat = internalFormatFor(numComponents);
     if (target == GL_TEXTURE_1D) {
@@ -43,7 +47,11 @@ bool Texture::upload(uint32_t target, bool mipmap) {
 }
 
 bool CompressedTexture::upload(uint32_t target, bool mipmap) {
-    if (glCompressedTexImage2DARB == nullptr || data == nullptr) return false;
+    const texspec::CompressedImageEntry compressedImage2D = texspec::compressedImageEntry();
+    if (compressedImage2D == nullptr || data == nullptr) return false;
+    // A core context has the entry point by version; the formats still need the extension.
+    const bool core = glext::isCoreContext();
+    if (core && !extensionSupported("GL_EXT_texture_compression_s3tc")) return false;
     if (width < 0 || height < 0) return false;
     const int32_t count = mipmap ? std::min(std::max(numLevels, 1), kMaxMipLevels) : 1;
 
@@ -58,15 +66,16 @@ bool CompressedTexture::upload(uint32_t target, bool mipmap) {
     }
 
     // GL takes no texture parameter on a face target; the cube makers ask for the chain on
-    // the cube map itself.
+    // the cube map itself. A core context has no GL_GENERATE_MIPMAP: glGenerateMipmap follows.
     PixelUnpackGuard tightRows; // a bound unpack buffer would take data as an offset
-    if (mipmap && numLevels < 1 && !isCubeMapFace(target))
-        glTexParameteri(target, kGenerateMipmap, 1);
+    const bool derivedChain = mipmap && numLevels < 1;
+    if (derivedChain && !core && !isCubeMapFace(target)) glTexParameteri(target, kGenerateMipmap, 1);
     int64_t offset = 0;
     for (int32_t level = 0, w = width, h = height; level < count; ++level, w /= 2, h /= 2) {
-        glCompressedTexImage2DARB(target, level, static_cast<GLenum>(format), std::max(w, 1),
-                                  std::max(h, 1), 0, sizes[level], data + offset);
+        compressedImage2D(target, level, static_cast<GLenum>(format), std::max(w, 1),
+                          std::max(h, 1), 0, sizes[level], data + offset);
         offset += sizes[level];
     }
+    if (derivedChain && core) texspec::generateMipmaps(target);
     return true;
 }

@@ -123,6 +123,11 @@ const Group kGlGroups[] = {
      "glUniform4fv glUniform3fv glUniform2fv glUniform1f glUniform1i glGetUniformfv "
      "glVertexAttrib4fv glGetVertexAttribfv glUniformMatrix2fv glUniformMatrix3fv "
      "glUniformMatrix4fv"},
+    {"core texture specification (OpenGL 1.3 and 3.0)",
+     "glCompressedTexImage2D glGenerateMipmap"},
+    {"core vertex arrays (OpenGL 1.5, 2.0 and 3.0)",
+     "glGenBuffers glBindBuffer glBufferData glDeleteBuffers glVertexAttribPointer "
+     "glEnableVertexAttribArray glGenVertexArrays glBindVertexArray glDeleteVertexArrays"},
 };
 const Group kWglGroups[] = {
     {"WGL_ARB_pbuffer",

@@ -129,7 +129,7 @@ TEST(GlEntryPoints, PointerIsKeptExactlyWhenTheContextOffersIt) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 223u);
+    EXPECT_EQ(checked, 234u);
 }
 
 TEST(GlEntryPoints, GroupsMixingExtensionsKeepEachPointerByItsOwnExtension) {

@@ -72,6 +72,7 @@ int runGlTests(int argc, char** argv, const GlContextRequest& request) {
         glutInit(&argc, argv);
         if (request.major > 0) glutInitContextVersion(request.major, request.minor);
         if (request.coreProfile) glutInitContextProfile(GLUT_CORE_PROFILE);
+        if (request.forwardCompatible) glutInitContextFlags(GLUT_FORWARD_COMPATIBLE);
         glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
         glutInitWindowSize(500, 500);
         testsupport::window = glutCreateWindow("shadowkit GL test");

@@ -11,6 +11,7 @@ struct GlContextRequest {
     int major = 0;
     int minor = 0;
     bool coreProfile = false;
+    bool forwardCompatible = false;
 };
 
 // Opens the test window with that context, then runs every test: the GL test programs' main
