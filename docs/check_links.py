@@ -9,14 +9,20 @@ import sys
 import urllib.parse
 
 FENCE = re.compile(r"^(```|~~~).*?^\1[ \t]*$", re.S | re.M)
-CODE_SPAN = re.compile(r"(`+).+?\1", re.S)
-LINK = re.compile(r"!?\[(?:[^\[\]]|\[[^\]]*\])*\]\(\s*<?([^)\s>]*)>?(?:\s+\"[^\"]*\")?\s*\)")
+CODE_SPAN = r"(?P<ticks>`+).+?(?P=ticks)"
+LINK = r"!?\[(?P<text>(?:[^\[\]]|\[[^\]]*\])*)\]\(\s*<?(?P<target>[^)\s>]*)>?(?:\s+\"[^\"]*\")?\s*\)"
+# Left to right, a link (whose text may hold code) or a code span (whose text is no link).
+LINK_OR_CODE = re.compile(r"(?P<link>%s)|(?P<code>%s)" % (LINK, CODE_SPAN), re.S)
 HEADING = re.compile(r"^(#{1,6})[ \t]+(.*?)[ \t#]*$", re.M)
 HTML_ANCHOR = re.compile(r"<a\s+(?:name|id)=\"([^\"]+)\"")
 
 
-def without_code(text):
-    return CODE_SPAN.sub("", FENCE.sub("", text))
+def links(text):
+    """(match, line number) of each link of a page's text outside code."""
+    blanked = FENCE.sub(lambda block: "\n" * block.group(0).count("\n"), text)  # lines kept
+    for match in LINK_OR_CODE.finditer(blanked):
+        if match.group("link"):
+            yield match, blanked.count("\n", 0, match.start()) + 1
 
 
 def github_anchor(heading):
@@ -27,16 +33,24 @@ def github_anchor(heading):
     return text.replace(" ", "-")
 
 
+class Anchors:
+    """Names a page's headings in turn as GitHub does: a repeated anchor gets -1, -2, ..."""
+    def __init__(self):
+        self.seen = {}
+
+    def __call__(self, heading):
+        anchor = github_anchor(heading)
+        count = self.seen.get(anchor, 0)
+        self.seen[anchor] = count + 1
+        return anchor if count == 0 else "%s-%d" % (anchor, count)
+
+
 def anchors(path, cache={}):
     if path not in cache:
         with open(path, encoding="utf-8") as page:
             text = FENCE.sub("", page.read())
-        found, seen = set(), {}
-        for match in HEADING.finditer(text):
-            anchor = github_anchor(match.group(2))
-            count = seen.get(anchor, 0)
-            seen[anchor] = count + 1
-            found.add(anchor if count == 0 else "%s-%d" % (anchor, count))
+        name = Anchors()
+        found = {name(match.group(2)) for match in HEADING.finditer(text)}
         found.update(HTML_ANCHOR.findall(text))
         cache[path] = found
     return cache[path]
@@ -44,14 +58,13 @@ def anchors(path, cache={}):
 
 def broken_links(page):
     with open(page, encoding="utf-8") as text:
-        content = without_code(text.read())
+        content = text.read()
     checked, faults = 0, []
-    for match in LINK.finditer(content):
-        target = match.group(1)
+    for match, line in links(content):
+        target = match.group("target")
         if re.match(r"[a-z][a-z0-9+.-]*:", target, re.I):
             continue
         checked += 1
-        line = content.count("\n", 0, match.start()) + 1
         path, _, anchor = target.partition("#")
         path = urllib.parse.unquote(path)
         resolved = os.path.normpath(os.path.join(os.path.dirname(page), path)) if path else page

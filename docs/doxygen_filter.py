@@ -13,7 +13,7 @@ import os
 import re
 import sys
 
-from check_links import CODE_SPAN, FENCE, HEADING, LINK, github_anchor
+from check_links import FENCE, HEADING, LINK_OR_CODE, Anchors
 
 MAIN_PAGE = "guide"
 
@@ -59,11 +59,11 @@ def page_label(name, anchor=""):
 
 
 def doxygen_link(match, name):
-    target = match.group(1)
-    if match.group(0).startswith("!") or re.match(r"[a-z][a-z0-9+.-]*:", target, re.I):
-        return match.group(0)
+    target, text = match.group("target"), match.group("text")
+    if not match.group("link") or match.group(0).startswith("!") or \
+            re.match(r"[a-z][a-z0-9+.-]*:", target, re.I):
+        return match.group(0)           # code, a picture or a link off the site
     path, _, anchor = target.partition("#")
-    text = match.group(0)[1:match.group(0).index("](")]
     if "/" in path or (path and not path.endswith(".md")):
         return text                     # out of docs/: not part of the reference
     page = path[:-3] if path else name
@@ -80,13 +80,10 @@ def outside(pattern, text, change):
 
 
 def filtered_page(text, name):
-    seen = {}
+    anchor_of = Anchors()
 
     def heading(match):
-        anchor = github_anchor(match.group(2))
-        count = seen.get(anchor, 0)
-        seen[anchor] = count + 1
-        anchor = anchor if count == 0 else "%s-%d" % (anchor, count)
+        anchor = anchor_of(match.group(2))
         if len(match.group(1)) > 1:
             return "%s %s {#%s}" % (match.group(1), match.group(2), page_label(name, anchor))
         # Doxygen names the main page index itself.
@@ -94,7 +91,7 @@ def filtered_page(text, name):
 
     def prose(part):
         part = HEADING.sub(heading, part)
-        return outside(CODE_SPAN, part, lambda words: LINK.sub(lambda m: doxygen_link(m, name), words))
+        return LINK_OR_CODE.sub(lambda m: doxygen_link(m, name), part)
 
     return outside(FENCE, text, prose)
 
