@@ -158,7 +158,10 @@ TEST_F(TextureBatchTest, MakesTheTexturesTheSingleFileMakersMake) {
             EXPECT_FALSE(seen[made.index]);
             seen[made.index] = true;
             EXPECT_EQ(made.path, paths[made.index]);
-            EXPECT_EQ(made.name == 0, made.refusal != ImageRefusal::none) << made.path;
+            // A decoded image that GL would refuse (DDS blocks in a 1D texture) makes no texture.
+            if (made.refusal != ImageRefusal::none) {
+                EXPECT_EQ(made.name, 0u) << made.path;
+            }
             EXPECT_TRUE(readBack(c.kind, made.name, message) == alone[made.index]) << made.path;
             if (made.name != 0) {
                 EXPECT_TRUE(glIsTexture(made.name));
