@@ -129,4 +129,36 @@ TEST(Glreport, AllAddsTheBuffersAndGlx) {
     EXPECT_EQ(groupCounts(run.output).size(), groupCounts(runGlreport("--extensions").output).size());
 }
 
+// The texture library's part of --all ends the output and names the context's profile.
+TEST(Glreport, AllEndsWithTheTextureLibrarysProfile) {
+    struct Case {
+        const char* arguments;
+        const char* part;
+    };
+    const Case cases[] = {
+        {"--all", "Texture library: compatibility profile\n"
+                  "  internal formats: component counts 3 and 4, GL_ALPHA\n"
+                  "  grey images: GL_ALPHA\n"
+                  "  mipmaps: gluBuild1DMipmaps, gluBuild2DMipmaps, GL_GENERATE_MIPMAP\n"},
+        {"--all --core", "Texture library: core profile\n"
+                         "  internal formats: GL_R8, GL_RGB8, GL_RGBA8\n"
+                         "  grey images: GL_R8 swizzled to (0, 0, 0, R), sampled as alpha\n"
+                         "  mipmaps: glGenerateMipmap, level 0 sized as GLU sizes it\n"},
+    };
+    const bool s3tc = extensionSupported("GL_EXT_texture_compression_s3tc");
+    for (const Case& c : cases) {
+        const ToolRun run = runGlreport(c.arguments);
+        EXPECT_EQ(run.status, 0) << c.arguments;
+        const std::string expected =
+            std::string(c.part) + "  S3TC compressed images: " + (s3tc ? "yes" : "no") + "\n";
+        ASSERT_GE(run.output.size(), expected.size()) << c.arguments;
+        EXPECT_EQ(run.output.substr(run.output.size() - expected.size()), expected) << c.arguments;
+    }
+    // --core without --all: the driver report of a core context, without the texture part.
+    const ToolRun report = runGlreport("--core");
+    EXPECT_EQ(report.status, 0);
+    EXPECT_NE(report.output.find("Core Profile"), std::string::npos) << report.output;
+    EXPECT_EQ(report.output.find("Texture library"), std::string::npos);
+}
+
 } // namespace

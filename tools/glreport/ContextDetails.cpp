@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "glext/internal/EntryPointTable.h"
+#include "texture/TextureProfile.h"
 
 namespace {
 
@@ -54,4 +55,26 @@ void printEntryPointGroups() {
     printGroups("WGL entry points found:", groups, count);
     groups = glext::glxEntryPointRows(&count);
     printGroups("GLX entry points found:", groups, count);
+}
+
+void printTextureLibrary() {
+    const TextureProfile profile = currentTextureProfile();
+    if (!profile.context) {
+        std::printf("Texture library: (no context)\n");
+        return;
+    }
+    if (profile.core) {
+        std::printf("Texture library: core profile\n"
+                    "  internal formats: GL_R8, GL_RGB8, GL_RGBA8\n"
+                    "  grey images: %s\n"
+                    "  mipmaps: glGenerateMipmap, level 0 sized as GLU sizes it\n",
+                    profile.greyAsAlpha ? "GL_R8 swizzled to (0, 0, 0, R), sampled as alpha"
+                                        : "GL_R8 without a swizzle, sampled from red");
+    } else {
+        std::printf("Texture library: compatibility profile\n"
+                    "  internal formats: component counts 3 and 4, GL_ALPHA\n"
+                    "  grey images: GL_ALPHA\n"
+                    "  mipmaps: gluBuild1DMipmaps, gluBuild2DMipmaps, GL_GENERATE_MIPMAP\n");
+    }
+    std::printf("  S3TC compressed images: %s\n", profile.s3tc ? "yes" : "no");
 }

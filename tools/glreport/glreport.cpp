@@ -1,6 +1,6 @@
 // glreport: prints the driver report of a hidden GLUT window's context; --extensions adds how
-// many entry points of each group the context offers, --all also the window's buffer depths
-// and the GLX version and extensions.
+// many entry points of each group the context offers, --all also the window's buffer depths,
+// the GLX version and extensions, and the texture library's profile.
 
 #include <cstdio>
 #include <cstring>
@@ -25,7 +25,9 @@ const char* const kUsage =
     "\n"
     "  --extensions   also how many entry points of each group the context offers\n"
     "  --all          also the window's colour, depth and stencil bits, the GLX version and\n"
-    "                 extension string, and the entry-point groups\n"
+    "                 extension string, the entry-point groups, and how the texture library\n"
+    "                 specifies textures in this context (its profile)\n"
+    "  --core         an OpenGL 3.3 core-profile context instead of GLUT's default\n"
     "  -display DPY   the X display to use (default $DISPLAY); other GLUT options are taken too\n"
     "  -h, --help     print this help and exit (no display needed)\n"
     "  --version      print the version and exit\n"
@@ -39,6 +41,7 @@ enum class Detail { Report, Extensions, All };
 int main(int argc, char** argv) {
     const toolcli::GlutSplit split = toolcli::splitGlutOptions(argc, argv);
     Detail detail = Detail::Report;
+    bool core = false;
     for (const std::string& word : split.words) {
         if (toolcli::isHelpOption(word.c_str())) {
             std::fputs(kUsage, stdout);
@@ -52,6 +55,8 @@ int main(int argc, char** argv) {
             detail = Detail::Extensions;
         } else if (word == "--all") {
             detail = Detail::All;
+        } else if (word == "--core") {
+            core = true;
         } else if (word != "--") {
             const std::string what = word[0] == '-' ? "unknown option '" + word + "'"
                                                     : "unexpected argument '" + word + "'";
@@ -66,6 +71,10 @@ int main(int argc, char** argv) {
 
     toolcli::GlutArgv glutArgv(split.glutArguments);
     glutInit(glutArgv.count(), glutArgv.values());
+    if (core) {
+        glutInitContextVersion(3, 3);
+        glutInitContextProfile(GLUT_CORE_PROFILE);
+    }
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowSize(64, 64);
     const int window = glutCreateWindow(kProgram);
@@ -79,6 +88,7 @@ int main(int argc, char** argv) {
         printGlxDetails();
     }
     if (detail != Detail::Report) printEntryPointGroups();
+    if (detail == Detail::All) printTextureLibrary();
     std::fflush(stdout);
     glutDestroyWindow(window);
     return toolcli::kExitOk;
