@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include "base/ByteReader.h"
 #include "base/HeapBuffer.h"
@@ -14,6 +15,8 @@
 #include "loaders/internal/ImageMaker.h"
 #include "loaders/internal/PngChunkLayout.h"
 #include "loaders/internal/PngDataFloor.h"
+#include "loaders/internal/PngMetadataCheck.h"
+#include "loaders/internal/PngRowExpansion.h"
 #include "loaders/internal/PngUnfilter.h"
 #include "texture/Texture.h"
 
@@ -23,13 +26,50 @@ struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
 };
 
-int componentsOf(uint8_t colorType) { return colorType == 0 ? 1 : colorType == 6 ? 4 : 3; }
-int pixelBytesOf(uint8_t colorType) { return colorType == 2 ? 3 : colorType == 6 ? 4 : 1; }
+// The image's components for a colour type, as the libpng path makes them; the samples per
+// pixel in the file.
+int componentsOf(uint8_t colorType) { return colorType == 0 || colorType == 4 ? 1 : colorType == 6 ? 4 : 3; }
+uint32_t channelsOf(uint8_t colorType) { return colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1; }
+
+// One pass of the image's rows: all of them, or one of Adam7's seven.
+struct Pass {
+    uint32_t startX = 0, startY = 0, stepX = 1, stepY = 1;
+    uint32_t width = 0, height = 0; // 0 for a pass without pixels
+    size_t rowBytes = 0;            // without the filter byte
+};
+
+struct PassPlan {
+    Pass passes[7];
+    int count = 0;
+    size_t filteredBytes = 0; // every pass's rows, a filter byte each
+};
+
+PassPlan planPasses(const PngLayout& layout, uint32_t bitsPerPixel) {
+    static const uint32_t kAdam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                          {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    static const uint32_t kWhole[1][4] = {{0, 0, 1, 1}};
+    PassPlan plan;
+    const uint32_t(*shapes)[4] = layout.interlaced ? kAdam7 : kWhole;
+    plan.count = layout.interlaced ? 7 : 1;
+    for (int p = 0; p < plan.count; ++p) {
+        Pass& pass = plan.passes[p];
+        pass.startX = shapes[p][0];
+        pass.startY = shapes[p][1];
+        pass.stepX = shapes[p][2];
+        pass.stepY = shapes[p][3];
+        pass.width = layout.width > pass.startX ? (layout.width - pass.startX + pass.stepX - 1) / pass.stepX : 0;
+        pass.height = layout.height > pass.startY ? (layout.height - pass.startY + pass.stepY - 1) / pass.stepY : 0;
+        if (pass.width == 0) pass.height = 0; // an empty pass has no rows, not even filter bytes
+        pass.rowBytes = (uint64_t(pass.width) * bitsPerPixel + 7) / 8;
+        plan.filteredBytes += size_t(pass.height) * (1 + pass.rowBytes);
+    }
+    return plan;
+}
 
 // zlib (and so libpng) refuses a distance beyond the window the stream's header declares, which
 // libdeflate does not check; only an output that fits inside that window cannot hold one.
-bool windowCoversOutput(const PngLayout& layout, size_t outputBytes) {
-    const uint32_t windowBits = (layout.imageData.front().data[0] >> 4) + 8;
+bool windowCoversOutput(const uint8_t* stream, size_t outputBytes) {
+    const uint32_t windowBits = (stream[0] >> 4) + 8;
     return windowBits >= 15 || outputBytes <= (size_t(1) << windowBits);
 }
 
@@ -63,6 +103,32 @@ bool zlibHeaderSound(const uint8_t* stream) {
     return (method & 0x0f) == 8 && (method >> 4) <= 7 && (method * 256 + flags) % 31 == 0 && (flags & 0x20) == 0;
 }
 
+// zlib itself, for a stream whose declared window is smaller than its output: it refuses a
+// distance beyond that window, as libpng's inflate does. The whole stream must be used up.
+bool inflateWithZlib(const uint8_t* stream, size_t streamBytes, uint8_t* out, size_t outBytes) {
+    z_stream inflater{};
+    if (inflateInit(&inflater) != Z_OK) return false;
+    int status = Z_OK;
+    const uint8_t* next = stream;
+    size_t inLeft = streamBytes, outLeft = outBytes;
+    inflater.next_out = out;
+    // zlib counts in 32 bits: the buffers are handed over in slices.
+    while (status == Z_OK) {
+        const uInt inSlice = uInt(std::min<size_t>(inLeft, 1u << 30));
+        const uInt outSlice = uInt(std::min<size_t>(outLeft, 1u << 30));
+        inflater.next_in = const_cast<Bytef*>(next);
+        inflater.avail_in = inSlice;
+        inflater.avail_out = outSlice;
+        status = inflate(&inflater, Z_NO_FLUSH);
+        next += inSlice - inflater.avail_in;
+        inLeft -= inSlice - inflater.avail_in;
+        outLeft -= outSlice - inflater.avail_out;
+        if (status == Z_OK && inflater.avail_in == inSlice && inflater.avail_out == outSlice) break; // stuck
+    }
+    inflateEnd(&inflater);
+    return status == Z_STREAM_END && inLeft == 0 && outLeft == 0;
+}
+
 struct InflatedRows {
     HeapBuffer<uint8_t> rows;
     uint32_t adler32 = 0; // as the stream's last four bytes give it
@@ -77,16 +143,22 @@ InflatedRows inflateRows(const PngLayout& layout, size_t filteredBytes, uint8_t*
     HeapBuffer<uint8_t> joined;
     const uint8_t* input = joinedImageData(layout, scratch, joined);
     if (input == nullptr || layout.imageDataBytes < kHeader + kTrailer || !zlibHeaderSound(input)) return {};
-    std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
     InflatedRows inflated;
     inflated.rows.reset(static_cast<uint8_t*>(std::malloc(filteredBytes)));
-    if (!decompressor || !inflated.rows) return {};
+    if (!inflated.rows) return {};
     adviseHugePages(inflated.rows.get(), filteredBytes);
     const size_t deflateBytes = layout.imageDataBytes - kHeader - kTrailer;
-    size_t consumed = 0, produced = 0;
-    const libdeflate_result result = libdeflate_deflate_decompress_ex(
-        decompressor.get(), input + kHeader, deflateBytes, inflated.rows.get(), filteredBytes, &consumed, &produced);
-    if (result != LIBDEFLATE_SUCCESS || consumed != deflateBytes || produced != filteredBytes) return {};
+    if (!windowCoversOutput(input, filteredBytes)) {
+        if (!inflateWithZlib(input, layout.imageDataBytes, inflated.rows.get(), filteredBytes)) return {};
+    } else {
+        std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
+        if (!decompressor) return {};
+        size_t consumed = 0, produced = 0;
+        const libdeflate_result result =
+            libdeflate_deflate_decompress_ex(decompressor.get(), input + kHeader, deflateBytes, inflated.rows.get(),
+                                             filteredBytes, &consumed, &produced);
+        if (result != LIBDEFLATE_SUCCESS || consumed != deflateBytes || produced != filteredBytes) return {};
+    }
     inflated.adler32 = readU32be(input + kHeader + deflateBytes);
     return inflated;
 }
@@ -103,9 +175,9 @@ struct FourFilteredRows {
     }
 };
 
-// Grey, RGB and RGBA rows are unfiltered straight into their image rows (the file's first row is
-// the image's last), each with the image row of the file row above as its prior row; adler32
-// takes in every filtered byte.
+// Grey, RGB and RGBA rows of 8-bit samples, not interlaced, are unfiltered straight into their
+// image rows (the file's first row is the image's last), each with the image row of the file row
+// above as its prior row; adler32 takes in every filtered byte.
 bool unfilterIntoImage(const uint8_t* filtered, size_t rowBytes, int pixelBytes, Texture& image, uint32_t& adler32) {
     const uint32_t height = uint32_t(image.getHeight());
     const std::vector<uint8_t> zeros(rowBytes, 0);
@@ -130,44 +202,50 @@ bool unfilterIntoImage(const uint8_t* filtered, size_t rowBytes, int pixelBytes,
     return true;
 }
 
-// Going left to right, the 4-byte store of pixel x ends where pixel x + 1 begins; the last pixel
-// takes its 3 bytes alone.
-void lookUpPalette(const uint8_t* indices, uint32_t width, const uint32_t* words, uint8_t* out) {
-    uint32_t x = 0;
-    for (; x + 1 < width; ++x) std::memcpy(out + 3 * size_t(x), &words[indices[x]], 4);
-    std::memcpy(out + 3 * size_t(x), &words[indices[x]], 3);
-}
-
-// Palette rows are unfiltered four at a time into index rows and looked up into the image; adler32
-// takes in every filtered byte. An index past the palette is libpng's to warn about.
-bool unfilterPaletteIntoImage(const uint8_t* filtered, const PngLayout& layout, Texture& image, uint32_t& adler32) {
-    const uint32_t width = layout.width, height = layout.height;
-    const size_t stride = 1 + size_t(width);
-    // Five index rows: the four being made and the last of the group before them.
-    std::vector<uint8_t> indexRows(5 * size_t(width), 0);
-    auto indexRow = [&](int k) { return indexRows.data() + size_t(k) * width; };
+// Every other layout: each pass's rows are unfiltered four at a time into a few rows of their
+// own and expanded into the image pixels they hold (for an interlaced file, every stepX-th pixel
+// of every stepY-th image row). adler32 takes in every filtered byte; largestIndex the largest
+// palette index.
+bool unfilterPassesIntoImage(const uint8_t* filtered, const PassPlan& plan, const PngLayout& layout,
+                             const PngRowExpansion& expansion, int filterPixelBytes, Texture& image,
+                             uint32_t& adler32, uint8_t& largestIndex) {
+    size_t widest = 0;
+    for (int p = 0; p < plan.count; ++p) widest = std::max(widest, plan.passes[p].rowBytes);
+    // Five rows: the four being made and the last of the group before them.
+    std::vector<uint8_t> ring(5 * widest);
+    const int components = image.getNumComponents();
+    const size_t imageRowBytes = size_t(layout.width) * size_t(components);
     uint8_t* data = image.getData();
-    uint8_t largest = 0;
-    auto lookUp = [&](const uint8_t* indices, uint32_t y) {
-        largest = std::max(largest, *std::max_element(indices, indices + width));
-        lookUpPalette(indices, width, layout.paletteWords, data + size_t(height - 1 - y) * 3 * width);
-    };
-    uint32_t y = 0;
-    for (; y + 3 < height; y += 4, filtered += 4 * stride) {
-        const FourFilteredRows rows(filtered, stride);
-        uint8_t* const outs[4] = {indexRow(1), indexRow(2), indexRow(3), indexRow(4)};
-        adler32 = libdeflate_adler32(adler32, filtered, 4 * stride);
-        if (!unfilterPngRowQuad(rows.filterTypes, rows.raws, indexRow(0), outs, width, 1)) return false;
-        for (int k = 0; k < 4; ++k) lookUp(outs[k], y + uint32_t(k));
-        std::memcpy(indexRow(0), indexRow(4), width);
+    for (int p = 0; p < plan.count; ++p) {
+        const Pass& pass = plan.passes[p];
+        if (pass.height == 0) continue;
+        const size_t rowBytes = pass.rowBytes, stride = 1 + rowBytes;
+        auto ringRow = [&](int k) { return ring.data() + size_t(k) * rowBytes; };
+        auto expand = [&](const uint8_t* row, uint32_t passRow) {
+            const uint32_t y = pass.startY + passRow * pass.stepY;
+            uint8_t* out = data + size_t(layout.height - 1 - y) * imageRowBytes + size_t(pass.startX) * components;
+            expandPngRow(expansion, row, pass.width, out, pass.stepX, largestIndex);
+        };
+        std::memset(ringRow(0), 0, rowBytes);
+        uint32_t j = 0;
+        for (; j + 3 < pass.height; j += 4, filtered += 4 * stride) {
+            const FourFilteredRows rows(filtered, stride);
+            uint8_t* const outs[4] = {ringRow(1), ringRow(2), ringRow(3), ringRow(4)};
+            adler32 = libdeflate_adler32(adler32, filtered, 4 * stride);
+            if (!unfilterPngRowQuad(rows.filterTypes, rows.raws, ringRow(0), outs, rowBytes, filterPixelBytes))
+                return false;
+            for (int k = 0; k < 4; ++k) expand(outs[k], j + uint32_t(k));
+            std::memcpy(ringRow(0), ringRow(4), rowBytes);
+        }
+        for (; j < pass.height; ++j, filtered += stride) {
+            adler32 = libdeflate_adler32(adler32, filtered, stride);
+            if (!unfilterPngRow(filtered[0], filtered + 1, ringRow(0), ringRow(1), rowBytes, filterPixelBytes))
+                return false;
+            expand(ringRow(1), j);
+            std::memcpy(ringRow(0), ringRow(1), rowBytes);
+        }
     }
-    for (; y < height; ++y, filtered += stride) {
-        adler32 = libdeflate_adler32(adler32, filtered, stride);
-        if (!unfilterPngRow(filtered[0], filtered + 1, indexRow(0), indexRow(1), width, 1)) return false;
-        lookUp(indexRow(1), y);
-        std::memcpy(indexRow(0), indexRow(1), width);
-    }
-    return largest < layout.paletteCount;
+    return true;
 }
 
 } // namespace
@@ -176,28 +254,41 @@ std::unique_ptr<Texture> decodePngFast(const uint8_t* bytes, size_t byteCount) {
     PngLayout layout;
     if (!readPngLayout(bytes, byteCount, layout)) return nullptr;
     const int components = componentsOf(layout.colorType);
-    const int pixelBytes = pixelBytesOf(layout.colorType);
+    const uint32_t bitsPerPixel = channelsOf(layout.colorType) * layout.bitDepth;
     size_t imageBytes = 0;
     if (imageSizeRefusal(layout.width, layout.height, components, imageBytes) != ImageRefusal::none) return nullptr;
-    if (!pngFileCanHoldImage(layout.width, layout.height, uint32_t(8 * pixelBytes), uint32_t(components), byteCount))
+    if (!pngFileCanHoldImage(layout.width, layout.height, bitsPerPixel, uint32_t(components), byteCount))
         return nullptr;
-    const size_t rowBytes = size_t(layout.width) * size_t(pixelBytes);
-    const size_t filteredBytes = size_t(layout.height) * (1 + rowBytes);
-    if (!windowCoversOutput(layout, filteredBytes)) return nullptr;
+    const PassPlan plan = planPasses(layout, bitsPerPixel);
+    PngPalette palette;
+    if (!libpngReadsMetadataSilently(bytes, byteCount, layout, palette)) return nullptr;
 
     DecodeResult made = makeImage(layout.width, layout.height, components, PixelWrites::whole);
     if (!made.image) return nullptr;
-    // Every byte of the image is written by the unfiltering, so until then its buffer can hold
-    // the joined image data: fewer fresh pages, and no more memory than image and filtered rows.
+    // Every byte of the image is written by the unfiltering, after the whole stream is inflated,
+    // so until then its buffer can hold the joined image data: fewer fresh pages, and no more
+    // memory than image and filtered rows.
     uint8_t* scratch = layout.imageDataBytes <= imageBytes ? made.image->getData() : nullptr;
-    const InflatedRows inflated = inflateRows(layout, filteredBytes, scratch);
+    const InflatedRows inflated = inflateRows(layout, plan.filteredBytes, scratch);
     if (!inflated.rows) return nullptr;
     uint32_t adler32 = 1; // Adler-32 of no bytes
+    uint8_t largestIndex = 0;
     const uint8_t* filtered = inflated.rows.get();
-    const bool unfiltered = layout.colorType == 3
-                                ? unfilterPaletteIntoImage(filtered, layout, *made.image, adler32)
-                                : unfilterIntoImage(filtered, rowBytes, pixelBytes, *made.image, adler32);
-    // Rows that do not match the stream's Adler-32 are libpng's to report.
+    const int filterPixelBytes = int(std::max<uint32_t>(1, bitsPerPixel / 8));
+    bool unfiltered = false;
+    if (!layout.interlaced && layout.bitDepth == 8 && layout.colorType != 3 && layout.colorType != 4) {
+        unfiltered = unfilterIntoImage(filtered, plan.passes[0].rowBytes, filterPixelBytes, *made.image, adler32);
+    } else {
+        PngRowExpansion expansion;
+        expansion.colorType = layout.colorType;
+        expansion.bitDepth = layout.bitDepth;
+        expansion.paletteWords = palette.words;
+        unfiltered = unfilterPassesIntoImage(filtered, plan, layout, expansion, filterPixelBytes, *made.image,
+                                             adler32, largestIndex);
+    }
+    // Rows that do not match the stream's Adler-32, and a palette index past the palette, are
+    // libpng's to report.
     if (!unfiltered || adler32 != inflated.adler32) return nullptr;
+    if (layout.colorType == 3 && largestIndex >= palette.count) return nullptr;
     return std::move(made.image);
 }

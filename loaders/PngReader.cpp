@@ -21,11 +21,22 @@ size_t chunkLimitFor(size_t fileBytes) {
 } // namespace
 
 PngReader::PngReader(const uint8_t* bytes, size_t byteCount)
-    : input{bytes, byteCount, false}, chunkLimit(chunkLimitFor(byteCount)),
+    : input{{}, 0, 0, false}, chunkLimit(chunkLimitFor(byteCount)), allocationLimit{chunkLimit + kWorkingMemory, false} {
+    input.pieces.add(bytes, byteCount);
+    create(false);
+}
+
+PngReader::PngReader(const PngInputPieces& pieces, size_t limitFileBytes)
+    : input{pieces, 0, 0, false}, chunkLimit(chunkLimitFor(limitFileBytes)),
       allocationLimit{chunkLimit + kWorkingMemory, false} {
-    // No error functions of our own: libpng's defaults print the message and jump back here.
-    png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, &allocationLimit,
-                                   allocate, release);
+    create(true);
+}
+
+void PngReader::create(bool quiet) {
+    // A loud reader has no error functions of its own: libpng's defaults print the message and
+    // jump back here.
+    png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, quiet ? &messages : nullptr, quiet ? noteError : nullptr,
+                                   quiet ? noteWarning : nullptr, &allocationLimit, allocate, release);
     if (png == nullptr) return;
     info = png_create_info_struct(png);
     endInfo = png_create_info_struct(png);
@@ -83,14 +94,33 @@ ImageRefusal PngReader::refusal() const {
 // Copies exactly what libpng asks for; a file cut short is a libpng error.
 void PngReader::readBytes(png_structp png, png_bytep destination, size_t length) {
     InputRecord* input = static_cast<InputRecord*>(png_get_io_ptr(png));
-    if (input->bytesLeft < length) {
-        input->exhausted = true;
-        png_error(png, "Read error");
+    while (length > 0) {
+        if (input->piece == input->pieces.count) {
+            input->exhausted = true;
+            png_error(png, "Read error");
+        }
+        const size_t available = input->pieces.size[input->piece] - input->offset;
+        const size_t taken = std::min(available, length);
+        if (taken > 0) std::memcpy(destination, input->pieces.data[input->piece] + input->offset, taken);
+        destination += taken;
+        length -= taken;
+        input->offset += taken;
+        if (input->offset == input->pieces.size[input->piece]) {
+            ++input->piece;
+            input->offset = 0;
+        }
     }
-    if (length == 0) return;
-    std::memcpy(destination, input->next, length);
-    input->next += length;
-    input->bytesLeft -= length;
+}
+
+// The quiet reader's handlers: whatever libpng would have printed ends the step.
+void PngReader::noteError(png_structp png, png_const_charp) {
+    static_cast<MessageRecord*>(png_get_error_ptr(png))->said = true;
+    png_longjmp(png, 1);
+}
+
+void PngReader::noteWarning(png_structp png, png_const_charp) {
+    static_cast<MessageRecord*>(png_get_error_ptr(png))->said = true;
+    png_longjmp(png, 1);
 }
 
 png_voidp PngReader::allocate(png_structp png, png_alloc_size_t size) {

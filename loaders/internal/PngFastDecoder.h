@@ -1,8 +1,10 @@
 #pragma once
-// The fast PNG path: the common files (8-bit grey, RGB, RGBA and palette, not interlaced, with
-// only chunks that libpng reads without a word) decoded without libpng, to exactly the image the
-// libpng path makes. The image data is inflated in one call (libdeflate) into the filtered rows,
-// which are unfiltered straight into the image, bottom row first, palette looked up on the way.
+// The fast PNG path: every file whose chunks libpng reads without a word (it judges them on a
+// stand-in of the file, PngMetadataCheck.h) and whose image data passes the checks libpng's inflate
+// and row reading make, decoded without libpng to exactly the image the libpng path makes: every
+// bit depth and colour type, interlaced or not. The image data is inflated in one call
+// (libdeflate; zlib for a stream with a small window) into the filtered rows, which are unfiltered
+// four at a time and expanded into the image, bottom row first.
 
 #include <cstddef>
 #include <cstdint>

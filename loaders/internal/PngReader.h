@@ -1,7 +1,8 @@
 #pragma once
 // Owner of libpng's read and info structures for one file held in memory. Each library step
 // runs behind the read structure's recovery point, so an error comes back as false (after
-// libpng's default handler has printed its "libpng error" line).
+// libpng's default handler has printed its "libpng error" line). A quiet reader prints nothing:
+// its first warning or error ends the step with false and is only noted (saidAnything).
 
 #include <cstddef>
 #include <cstdint>
@@ -10,10 +11,26 @@
 
 #include "loaders/ImageRefusal.h"
 
+// Up to four pieces of bytes that libpng reads as one file, in order.
+struct PngInputPieces {
+    static constexpr int kMaxPieces = 4;
+    const uint8_t* data[kMaxPieces] = {};
+    size_t size[kMaxPieces] = {};
+    int count = 0;
+    void add(const uint8_t* bytes, size_t bytesInPiece) {
+        data[count] = bytes;
+        size[count] = bytesInPiece;
+        ++count;
+    }
+};
+
 class PngReader {
 public:
     // The bytes are read in place and must outlive the reader.
     PngReader(const uint8_t* bytes, size_t byteCount);
+    // A quiet reader of the pieces, with the limits the loud one sets for a file of
+    // limitFileBytes (the chunk allocation limit grows with the file).
+    PngReader(const PngInputPieces& pieces, size_t limitFileBytes);
     ~PngReader();
 
     PngReader(const PngReader&) = delete;
@@ -32,6 +49,9 @@ public:
     bool readRow(uint8_t* row);
     bool readEnd();
 
+    // A quiet reader's record: libpng warned or failed at least once.
+    bool saidAnything() const { return messages.said; }
+
     // Why the last step that returned false failed: the file ran out, libpng was refused a block
     // beyond the limits, or the data is damaged.
     ImageRefusal refusal() const;
@@ -41,16 +61,23 @@ public:
 
 private:
     struct InputRecord {
-        const uint8_t* next;
-        size_t bytesLeft;
+        PngInputPieces pieces;
+        int piece;
+        size_t offset; // within the piece
         bool exhausted;
+    };
+    struct MessageRecord {
+        bool said;
     };
     struct AllocationLimit {
         size_t bytes;
         bool refused;
     };
 
+    void create(bool quiet);
     static void readBytes(png_structp png, png_bytep destination, size_t length);
+    static void noteError(png_structp png, png_const_charp message);
+    static void noteWarning(png_structp png, png_const_charp message);
     static png_voidp allocate(png_structp png, png_alloc_size_t size);
     static void release(png_structp png, png_voidp block);
 
@@ -59,6 +86,7 @@ private:
     InputRecord input;
     size_t chunkLimit;
     AllocationLimit allocationLimit;
+    MessageRecord messages{false};
     png_structp png = nullptr;
     png_infop info = nullptr;
     png_infop endInfo = nullptr;

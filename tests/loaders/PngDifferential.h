@@ -56,6 +56,12 @@ inline bool takesFastPath(const std::vector<uint8_t>& bytes) {
     return decodePngFast(bytes.data(), bytes.size()) != nullptr;
 }
 
+// Whether the libpng path decodes the file without printing anything.
+inline bool libpngReadsSilently(const std::vector<uint8_t>& bytes) {
+    const Outcome reference = decodeCapturing(bytes, true);
+    return reference.decoded && reference.printed.empty();
+}
+
 inline void expectSameDecoding(const std::vector<uint8_t>& bytes, const std::string& what) {
     const Outcome usual = decodeCapturing(bytes, false);
     const Outcome reference = decodeCapturing(bytes, true);

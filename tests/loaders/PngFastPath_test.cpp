@@ -23,8 +23,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-int pixelBytesOf(int colorType) { return colorType == 2 ? 3 : colorType == 6 ? 4 : 1; }
-
 // The five filters, applied as an encoder does (the reference for what the decoders reverse).
 Bytes filterRow(int filter, const uint8_t* row, const uint8_t* above, size_t n, size_t bpp) {
     Bytes out(n + 1);
@@ -63,6 +61,44 @@ void appendChunk(Bytes& file, const char* type, const Bytes& data) { append(file
 
 Bytes textOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+// The rows of each interlacing pass (one pass for a file that is not interlaced), samples packed
+// as the file stores them: several to a byte below 8 bits, the first in the top bits; 16-bit
+// samples high byte first. Empty passes are left out.
+struct PassRows {
+    std::vector<Bytes> rows;
+};
+
+std::vector<PassRows> passRowsOf(const pngtest::Format& format, uint32_t width, uint32_t height,
+                                 const std::vector<uint16_t>& samples) {
+    static const uint32_t kAdam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                          {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    static const uint32_t kWhole[1][4] = {{0, 0, 1, 1}};
+    const int channels = pngtest::channelsOf(format.colorType), depth = format.bitDepth;
+    std::vector<PassRows> passes;
+    for (int p = 0; p < (format.interlaced ? 7 : 1); ++p) {
+        const uint32_t* shape = format.interlaced ? kAdam7[p] : kWhole[0];
+        PassRows pass;
+        for (uint32_t y = shape[1]; y < height; y += shape[3]) {
+            std::vector<uint16_t> rowSamples;
+            for (uint32_t x = shape[0]; x < width; x += shape[2])
+                for (int c = 0; c < channels; ++c) rowSamples.push_back(samples[(size_t(y) * width + x) * channels + c]);
+            if (rowSamples.empty()) break;
+            Bytes row((rowSamples.size() * depth + 7) / 8, 0);
+            for (size_t i = 0; i < rowSamples.size(); ++i) {
+                if (depth == 16) {
+                    row[2 * i] = uint8_t(rowSamples[i] >> 8);
+                    row[2 * i + 1] = uint8_t(rowSamples[i]);
+                } else {
+                    row[i * depth / 8] |= uint8_t(rowSamples[i] << (8 - depth - int(i * depth % 8)));
+                }
+            }
+            pass.rows.push_back(row);
+        }
+        if (!pass.rows.empty()) passes.push_back(pass);
+    }
+    return passes;
+}
+
 // The damage or oddity a generated file carries; none gives a file the fast path must take.
 enum class Oddity {
     none, unknownAncillary, compressedText, chromaticities, gammaAfterPalette, duplicatePhysical,
@@ -74,7 +110,7 @@ enum class Oddity {
 
 struct Generated {
     Bytes file;
-    bool fastExpected = false;
+    bool fastExpected = false; // no oddity that applies: libpng reads it silently
     std::string what;
 };
 
@@ -82,30 +118,39 @@ class PngGenerator {
 public:
     explicit PngGenerator(uint32_t seed) : random(seed) {}
 
-    Generated make(int colorType, Oddity oddity) {
-        const uint32_t width = 1 + pick(300), height = 1 + pick(300);
-        const int bpp = pixelBytesOf(colorType);
-        const size_t rowBytes = size_t(width) * bpp;
-        const uint32_t paletteCount = colorType == 3 ? 1 + pick(256) : 0;
-        Bytes pixels(rowBytes * height);
+    Generated make(const pngtest::Format& format, Oddity oddity) {
+        const int colorType = format.colorType, depth = format.bitDepth;
+        const uint32_t maxSide = depth == 8 && !format.interlaced ? 300 : 120;
+        const uint32_t width = 1 + pick(maxSide), height = 1 + pick(maxSide);
+        const int channels = pngtest::channelsOf(colorType);
+        const uint32_t sampleLimit = depth == 16 ? 65536 : 1u << depth;
+        const uint32_t paletteCount = colorType == 3 ? 1 + pick(std::min(256u, sampleLimit)) : 0;
+        const size_t rowSamples = size_t(width) * channels;
+        std::vector<uint16_t> samples(rowSamples * height);
         const bool smooth = pick(2) == 0;
-        for (size_t i = 0; i < pixels.size(); ++i) {
-            const uint32_t value = smooth ? uint32_t(i % rowBytes / 7 + i / rowBytes * 3 + pick(4)) : pick(256);
-            pixels[i] = uint8_t(colorType == 3 ? value % paletteCount : value);
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const uint32_t value = smooth ? uint32_t(i % rowSamples / 7 + i / rowSamples * 3 + pick(4)) * (depth == 16 ? 199 : 1)
+                                          : pick(sampleLimit);
+            samples[i] = uint16_t(colorType == 3 ? value % paletteCount : value % sampleLimit);
         }
-        if (oddity == Oddity::indexPastPalette && paletteCount < 256) pixels[pick(uint32_t(pixels.size()))] = 255;
+        if (oddity == Oddity::indexPastPalette && paletteCount < sampleLimit)
+            samples[pick(uint32_t(samples.size()))] = uint16_t(sampleLimit - 1);
 
         Bytes filtered;
         // Half the files keep a filter for runs of rows, as encoders do, so that groups of rows
         // with one filter (the side-by-side unfiltering) come up often.
         const bool filterRuns = pick(2) == 0;
         int runFilter = int(pick(5));
-        for (uint32_t y = 0; y < height; ++y) {
-            if (filterRuns && pick(16) == 0) runFilter = int(pick(5));
-            int filter = filterRuns ? runFilter : int(pick(5));
-            if (oddity == Oddity::badFilterType && y == height / 2) filter = 5 + int(pick(250));
-            const uint8_t* above = y > 0 ? &pixels[(y - 1) * rowBytes] : nullptr;
-            append(filtered, filterRow(filter, &pixels[y * rowBytes], above, rowBytes, size_t(bpp)));
+        const size_t bpp = std::max(1, channels * depth / 8);
+        uint32_t rowCount = 0;
+        for (const PassRows& pass : passRowsOf(format, width, height, samples)) {
+            for (size_t y = 0; y < pass.rows.size(); ++y, ++rowCount) {
+                if (filterRuns && pick(16) == 0) runFilter = int(pick(5));
+                int filter = filterRuns ? runFilter : int(pick(5));
+                if (oddity == Oddity::badFilterType && rowCount == height / 2) filter = 5 + int(pick(250));
+                const uint8_t* above = y > 0 ? pass.rows[y - 1].data() : nullptr;
+                append(filtered, filterRow(filter, pass.rows[y].data(), above, pass.rows[y].size(), bpp));
+            }
         }
         const int windowBits = oddity == Oddity::smallWindow ? 9 : 15;
         Bytes stream = zlibStream(filtered, int(pick(10)), windowBits);
@@ -119,12 +164,15 @@ public:
         }
 
         Generated out;
-        out.what = "type " + std::to_string(colorType) + " " + std::to_string(width) + "x" + std::to_string(height) +
+        out.what = "type " + std::to_string(colorType) + " depth " + std::to_string(depth) +
+                   (format.interlaced ? " interlaced " : " ") + std::to_string(width) + "x" + std::to_string(height) +
                    " oddity " + std::to_string(int(oddity));
         Bytes& file = out.file;
         file = pngtest::signature();
-        appendChunk(file, "IHDR", pngtest::ihdrData(width, height, 8, colorType));
-        if (oddity == Oddity::secondHeader) appendChunk(file, "IHDR", pngtest::ihdrData(width, height, 8, colorType));
+        Bytes header = pngtest::ihdrData(width, height, depth, colorType);
+        header[12] = format.interlaced ? 1 : 0;
+        appendChunk(file, "IHDR", header);
+        if (oddity == Oddity::secondHeader) appendChunk(file, "IHDR", header);
         beforePalette(file, oddity);
         if (colorType == 3) {
             Bytes palette(3 * size_t(paletteCount));
@@ -132,13 +180,13 @@ public:
             appendChunk(file, "PLTE", palette);
             if (oddity == Oddity::gammaAfterPalette) appendChunk(file, "gAMA", {0, 0, 0xB1, 0x8F});
         }
-        afterPalette(file, colorType, paletteCount, oddity);
+        afterPalette(file, format, paletteCount, oddity);
         writeImageData(file, stream, oddity);
         if (pick(3) == 0) appendChunk(file, "tEXt", textOf(std::string("Comment") + '\0' + "after the image"));
         if (oddity == Oddity::unknownAncillary) appendChunk(file, "prVt", textOf("private"));
         if (oddity != Oddity::noEnd) appendChunk(file, "IEND", oddity == Oddity::longEnd ? Bytes{0} : Bytes{});
         if (pick(4) == 0) append(file, textOf("trailing bytes"));
-        out.fastExpected = oddity == Oddity::none || !applies(oddity, colorType, paletteCount);
+        out.fastExpected = oddity == Oddity::none || !applies(oddity, format, paletteCount);
         return out;
     }
 
@@ -146,11 +194,12 @@ private:
     uint32_t pick(uint32_t bound) { return uint32_t(random() % bound); }
 
     // Some oddities concern one colour type only; elsewhere the file stays a common one.
-    static bool applies(Oddity oddity, int colorType, uint32_t paletteCount) {
+    static bool applies(Oddity oddity, const pngtest::Format& format, uint32_t paletteCount) {
+        const int colorType = format.colorType;
         switch (oddity) {
         case Oddity::gammaAfterPalette:
         case Oddity::backgroundPastPalette: return colorType == 3;
-        case Oddity::indexPastPalette: return colorType == 3 && paletteCount < 256;
+        case Oddity::indexPastPalette: return colorType == 3 && paletteCount < (1u << format.bitDepth);
         case Oddity::greyTransparencyOutOfRange: return colorType == 0;
         default: return true;
         }
@@ -178,7 +227,14 @@ private:
         if (oddity == Oddity::textWithoutKeyword) appendChunk(file, "tEXt", textOf(std::string("\0no keyword", 11)));
     }
 
-    void afterPalette(Bytes& file, int colorType, uint32_t paletteCount, Oddity oddity) {
+    void afterPalette(Bytes& file, const pngtest::Format& format, uint32_t paletteCount, Oddity oddity) {
+        const int colorType = format.colorType;
+        // Samples of the file's bit depth, as tRNS and bKGD give them.
+        const uint32_t sampleMask = format.bitDepth == 16 ? 0xFFFF : (1u << format.bitDepth) - 1;
+        auto sample = [&](uint32_t value) {
+            value &= sampleMask;
+            return Bytes{uint8_t(value >> 8), uint8_t(value)};
+        };
         if (pick(2) == 0) appendChunk(file, "pHYs", {0, 0, 0x0B, 0x13, 0, 0, 0x0B, 0x13, 1});
         if (oddity == Oddity::duplicatePhysical) {
             appendChunk(file, "pHYs", {0, 0, 0x0B, 0x13, 0, 0, 0x0B, 0x13, 1});
@@ -194,15 +250,15 @@ private:
             appendChunk(file, "tRNS", {1, 44});
         } else if (pick(2) == 0) {
             if (colorType == 3) appendChunk(file, "tRNS", Bytes(1 + pick(paletteCount), 0x80));
-            if (colorType == 0) appendChunk(file, "tRNS", {0, uint8_t(pick(256))});
-            if (colorType == 2) appendChunk(file, "tRNS", {0, 1, 0, 2, 0, 3});
+            if (colorType == 0) appendChunk(file, "tRNS", sample(pick(256)));
+            if (colorType == 2) appendChunk(file, "tRNS", {0, 1, 0, 0, 0, 1});
         }
         if (oddity == Oddity::backgroundPastPalette && colorType == 3) {
             appendChunk(file, "bKGD", {uint8_t(paletteCount)});
         } else if (pick(2) == 0) {
             if (colorType == 3) appendChunk(file, "bKGD", {uint8_t(pick(paletteCount))});
-            if (colorType == 0) appendChunk(file, "bKGD", {0, 9});
-            if (colorType == 2 || colorType == 6) appendChunk(file, "bKGD", {0, 9, 0, 8, 0, 7});
+            if (colorType == 0 || colorType == 4) appendChunk(file, "bKGD", sample(9));
+            if (colorType == 2 || colorType == 6) appendChunk(file, "bKGD", {0, 1, 0, 0, 0, 1});
         }
     }
 
@@ -226,20 +282,61 @@ private:
     std::mt19937 random;
 };
 
-void sweepGenerated(int colorType, uint32_t seed, int files) {
-    PngGenerator generator(seed);
-    for (int i = 0; i < files; ++i) {
-        const Oddity oddity = i % 3 == 0 ? Oddity(1 + (i / 3) % (int(Oddity::count) - 1)) : Oddity::none;
-        const Generated generated = generator.make(colorType, oddity);
-        pngdiff::expectSameDecoding(generated.file, generated.what);
-        EXPECT_EQ(pngdiff::takesFastPath(generated.file), generated.fastExpected) << generated.what;
-    }
+// Files libpng reads without a word that the fast path leaves to it all the same, as cases it
+// does not model: data after the end of the stream, an empty image data chunk, an index just past
+// the palette (libpng warns only beyond that).
+bool declinedOnPurpose(Oddity oddity) {
+    return oddity == Oddity::extraCompressedData || oddity == Oddity::emptyImageData ||
+           oddity == Oddity::indexPastPalette;
 }
 
-TEST(PngFastPath, GeneratedGreyFilesDecodeAsThroughLibpng) { sweepGenerated(0, 1, 500); }
-TEST(PngFastPath, GeneratedRgbFilesDecodeAsThroughLibpng) { sweepGenerated(2, 2, 500); }
-TEST(PngFastPath, GeneratedPaletteFilesDecodeAsThroughLibpng) { sweepGenerated(3, 3, 500); }
-TEST(PngFastPath, GeneratedRgbaFilesDecodeAsThroughLibpng) { sweepGenerated(6, 4, 500); }
+// Every file decodes as through libpng; the fast path takes exactly the files that libpng reads
+// silently (but for the cases above), and every file without an oddity is one of them.
+void sweepGenerated(const pngtest::Format& format, uint32_t seed, int files) {
+    PngGenerator generator(seed);
+    int fast = 0;
+    for (int i = 0; i < files; ++i) {
+        const Oddity oddity = i % 3 == 0 ? Oddity(1 + (i / 3) % (int(Oddity::count) - 1)) : Oddity::none;
+        const Generated generated = generator.make(format, oddity);
+        pngdiff::expectSameDecoding(generated.file, generated.what);
+        const bool silent = pngdiff::libpngReadsSilently(generated.file);
+        if (generated.fastExpected) {
+            EXPECT_TRUE(silent) << generated.what;
+        }
+        const bool taken = pngdiff::takesFastPath(generated.file);
+        EXPECT_EQ(taken, silent && (generated.fastExpected || !declinedOnPurpose(oddity))) << generated.what;
+        fast += taken ? 1 : 0;
+    }
+    EXPECT_GE(fast, files / 2);
+}
+
+void sweepFormats(const std::vector<pngtest::Format>& formats, uint32_t seed, int filesEach) {
+    for (const pngtest::Format& format : formats) sweepGenerated(format, seed++, filesEach);
+}
+
+TEST(PngFastPath, GeneratedGreyFilesDecodeAsThroughLibpng) { sweepGenerated({0, 8, false}, 1, 500); }
+TEST(PngFastPath, GeneratedRgbFilesDecodeAsThroughLibpng) { sweepGenerated({2, 8, false}, 2, 500); }
+TEST(PngFastPath, GeneratedPaletteFilesDecodeAsThroughLibpng) { sweepGenerated({3, 8, false}, 3, 500); }
+TEST(PngFastPath, GeneratedRgbaFilesDecodeAsThroughLibpng) { sweepGenerated({6, 8, false}, 4, 500); }
+
+TEST(PngFastPath, GeneratedGreyFilesOfEveryDepthAndInterlacingDecodeAsThroughLibpng) {
+    sweepFormats({{0, 1, false}, {0, 2, false}, {0, 4, false}, {0, 16, false}, {0, 1, true}, {0, 2, true},
+                  {0, 4, true}, {0, 8, true}, {0, 16, true}},
+                 10, 60);
+}
+
+TEST(PngFastPath, GeneratedPaletteFilesOfEveryDepthAndInterlacingDecodeAsThroughLibpng) {
+    sweepFormats({{3, 1, false}, {3, 2, false}, {3, 4, false}, {3, 1, true}, {3, 2, true}, {3, 4, true}, {3, 8, true}},
+                 20, 60);
+}
+
+TEST(PngFastPath, GeneratedGreyAlphaFilesDecodeAsThroughLibpng) {
+    sweepFormats({{4, 8, false}, {4, 16, false}, {4, 8, true}, {4, 16, true}}, 30, 80);
+}
+
+TEST(PngFastPath, GeneratedSixteenBitAndInterlacedColourFilesDecodeAsThroughLibpng) {
+    sweepFormats({{2, 16, false}, {2, 8, true}, {2, 16, true}, {6, 16, false}, {6, 8, true}, {6, 16, true}}, 40, 60);
+}
 
 bool hasPngExtension(const std::string& path) {
     if (path.size() < 4) return false;
@@ -297,8 +394,9 @@ TEST(PngFastPath, LibpngWrittenCommonFilesTakeTheFastPath) {
     }
 }
 
-// Interlaced files, other bit depths and grey with alpha are libpng's.
-TEST(PngFastPath, OtherFormatsGoToLibpng) {
+// Interlaced files, other bit depths and grey with alpha, as libpng writes them, take the fast
+// path too.
+TEST(PngFastPath, OtherFormatsTakeTheFastPathToo) {
     const pngtest::Format formats[] = {{PNG_COLOR_TYPE_RGB, 8, true},       {PNG_COLOR_TYPE_RGB, 16, false},
                                        {PNG_COLOR_TYPE_GRAY, 1, false},     {PNG_COLOR_TYPE_GRAY, 4, false},
                                        {PNG_COLOR_TYPE_PALETTE, 2, false},  {PNG_COLOR_TYPE_GRAY_ALPHA, 8, false},
@@ -312,7 +410,7 @@ TEST(PngFastPath, OtherFormatsGoToLibpng) {
             for (int i = 0; i < (1 << format.bitDepth); ++i) extras.palette.push_back({uint8_t(i), 3, 4});
         const Bytes file = pngtest::encode(format, 13, 11, samples, extras);
         const std::string what = "type " + std::to_string(format.colorType) + " depth " + std::to_string(format.bitDepth);
-        EXPECT_FALSE(pngdiff::takesFastPath(file)) << what;
+        EXPECT_TRUE(pngdiff::takesFastPath(file)) << what;
         pngdiff::expectSameDecoding(file, what);
     }
 }
