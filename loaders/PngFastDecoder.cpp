@@ -248,6 +248,13 @@ bool unfilterPassesIntoImage(const uint8_t* filtered, const PassPlan& plan, cons
     return true;
 }
 
+// libpng looks for indices past the palette only in rows it transforms (packed or interlaced
+// ones), and warns only for an index beyond the first missing entry; any other index past the
+// palette is black on both paths.
+bool libpngWarnsAboutIndex(const PngLayout& layout, uint8_t largestIndex, uint32_t paletteCount) {
+    return (layout.bitDepth < 8 || layout.interlaced) && largestIndex > paletteCount;
+}
+
 } // namespace
 
 std::unique_ptr<Texture> decodePngFast(const uint8_t* bytes, size_t byteCount) {
@@ -286,9 +293,9 @@ std::unique_ptr<Texture> decodePngFast(const uint8_t* bytes, size_t byteCount) {
         unfiltered = unfilterPassesIntoImage(filtered, plan, layout, expansion, filterPixelBytes, *made.image,
                                              adler32, largestIndex);
     }
-    // Rows that do not match the stream's Adler-32, and a palette index past the palette, are
-    // libpng's to report.
+    // Rows that do not match the stream's Adler-32, and the palette indices libpng warns about,
+    // are libpng's to report.
     if (!unfiltered || adler32 != inflated.adler32) return nullptr;
-    if (layout.colorType == 3 && largestIndex >= palette.count) return nullptr;
+    if (layout.colorType == 3 && libpngWarnsAboutIndex(layout, largestIndex, palette.count)) return nullptr;
     return std::move(made.image);
 }

@@ -4,6 +4,7 @@
 // lines on standard error. Common files must take the fast path.
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -283,11 +284,9 @@ private:
 };
 
 // Files libpng reads without a word that the fast path leaves to it all the same, as cases it
-// does not model: data after the end of the stream, an empty image data chunk, an index just past
-// the palette (libpng warns only beyond that).
+// does not model: data after the end of the stream, an empty image data chunk.
 bool declinedOnPurpose(Oddity oddity) {
-    return oddity == Oddity::extraCompressedData || oddity == Oddity::emptyImageData ||
-           oddity == Oddity::indexPastPalette;
+    return oddity == Oddity::extraCompressedData || oddity == Oddity::emptyImageData;
 }
 
 // Every file decodes as through libpng; the fast path takes exactly the files that libpng reads
@@ -353,6 +352,10 @@ Bytes readFile(const std::filesystem::path& path) {
 TEST(PngFastPath, CorpusFilesDecodeAsThroughLibpng) {
     SKIP_WITHOUT_CORPUS();
     int files = 0, fast = 0;
+    // Of the real-world files that libpng reads without a word: how many, how many fast, and
+    // those that are not.
+    int realSilent = 0, realSilentFast = 0;
+    std::string missed;
     for (const char* folder : {"png", "realworld", "hostile"}) {
         std::error_code error;
         for (const auto& item :
@@ -364,12 +367,21 @@ TEST(PngFastPath, CorpusFilesDecodeAsThroughLibpng) {
             const Bytes file = readFile(item.path());
             pngdiff::expectSameDecoding(file, item.path().string());
             ++files;
-            fast += pngdiff::takesFastPath(file) ? 1 : 0;
+            const bool taken = pngdiff::takesFastPath(file);
+            fast += taken ? 1 : 0;
+            if (path.find("/realworld/png/") != std::string::npos && pngdiff::libpngReadsSilently(file)) {
+                ++realSilent;
+                realSilentFast += taken ? 1 : 0;
+                if (!taken) missed += " " + path;
+            }
         }
     }
     EXPECT_GT(files, 500);
-    // PngSuite's plain 8-bit files and most real-world ones are common files.
-    EXPECT_GT(fast, 30);
+    // PngSuite's files and nearly all real-world ones are read silently, so the fast path's.
+    EXPECT_GT(fast, 150);
+    EXPECT_GE(realSilentFast * 100, realSilent * 95) << realSilentFast << " of " << realSilent << "; not:" << missed;
+    std::printf("real-world files read silently: %d, on the fast path: %d;%s%s\n", realSilent, realSilentFast,
+                missed.empty() ? "" : " not:", missed.c_str());
 }
 
 // What libpng itself writes, as image editors and the benchmark do: the fast path takes it.
@@ -413,6 +425,51 @@ TEST(PngFastPath, OtherFormatsTakeTheFastPathToo) {
         EXPECT_TRUE(pngdiff::takesFastPath(file)) << what;
         pngdiff::expectSameDecoding(file, what);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The file with its PLTE cut to count entries (libpng writes no index past its palette).
+Bytes withPaletteCutTo(const Bytes& file, size_t count) {
+    Bytes out(file.begin(), file.begin() + 8);
+    for (const pngtest::Chunk& chunk : pngtest::chunksOf(file)) {
+        Bytes data(file.begin() + chunk.offset + 8, file.begin() + chunk.offset + 8 + chunk.length);
+        if (chunk.type == "PLTE") data.resize(3 * count);
+        append(out, pngtest::makeChunk(chunk.type.c_str(), data));
+    }
+    return out;
+}
+
+// An index past the palette is black on both paths; libpng warns about one only in packed or
+// interlaced rows, and only beyond the first missing entry. The fast path takes every file it is
+// silent about.
+TEST(PngFastPath, IndicesPastThePaletteAsLibpngReadsThem) {
+    int fast = 0;
+    for (int depth : {1, 2, 4, 8}) {
+        for (uint32_t count : {1u, 2u, 3u, 15u, 16u, 17u, 255u}) {
+            if (count > (1u << depth)) continue;
+            for (uint32_t index : {count - 1, count, count + 1}) {
+                if (index >= (1u << depth)) continue;
+                for (bool interlaced : {false, true}) {
+                    std::vector<uint16_t> samples(size_t(9) * 5, uint16_t(count - 1));
+                    samples[12] = uint16_t(index);
+                    pngtest::Extras extras;
+                    for (int i = 0; i < (1 << depth); ++i) extras.palette.push_back({uint8_t(i), 7, uint8_t(200 - i / 2)});
+                    const Bytes file =
+                        withPaletteCutTo(pngtest::encode({PNG_COLOR_TYPE_PALETTE, depth, interlaced}, 9, 5, samples, extras), count);
+                    const std::string what = "depth " + std::to_string(depth) + " palette " + std::to_string(count) +
+                                             " index " + std::to_string(index) + (interlaced ? " interlaced" : "");
+                    pngdiff::expectSameDecoding(file, what);
+                    const bool taken = pngdiff::takesFastPath(file);
+                    EXPECT_EQ(taken, pngdiff::libpngReadsSilently(file)) << what;
+                    fast += taken ? 1 : 0;
+                }
+            }
+        }
+    }
+    EXPECT_GT(fast, 40);
 }
 
 } // namespace
