@@ -107,6 +107,35 @@ TEST_F(TexdumpModes, SeveralPathsGiveOneLineEachAndFailWhenAnyFails) {
     EXPECT_EQ(run.err, "Cannot load \"none.tga\"\ntexdump: none.tga: No such file or directory\n");
 }
 
+// -j decodes on threads; the lines, on stdout and on stderr, come as one path after another
+// gives them, images from disk and from a ZIP source and failures alike.
+TEST_F(TexdumpModes, JobsKeepThePathsOrder) {
+    const std::string archive = zipfixture::zipOf(
+        {zipfixture::stored("z.tga", imagefiles::tga(3, 1, 3, imagefiles::pattern(3, 1, 3))),
+         zipfixture::deflated("z.dds", imagefiles::dxt1(16, 8, 1))});
+    ASSERT_TRUE(testsupport::writeFile(dir.file("t.zip"), archive));
+    ASSERT_TRUE(testsupport::writeFile(dir.file("bad.png"), "not a png"));
+    std::string paths;
+    const char* names[] = {"a.tga", "z.dds", "none.tga", "blocks.dds", "z.tga", "bad.png", "noext"};
+    for (int i = 0; i < 40; ++i) paths += std::string(" ") + names[(i * 3) % 7];
+    for (const char* mode : {"", "--json "}) {
+        const ToolRun serial = texdump(std::string(mode) + "--zip t.zip" + paths, dir.path());
+        EXPECT_EQ(serial.status, 1);
+        EXPECT_NE(serial.out.find("z.dds"), std::string::npos) << serial.out; // from the source
+        for (const char* jobs : {"-j 1", "-j 4", "--jobs 16"}) {
+            const ToolRun parallel = texdump(std::string(mode) + jobs + " --zip t.zip" + paths, dir.path());
+            EXPECT_EQ(parallel.status, serial.status) << jobs;
+            EXPECT_EQ(parallel.out, serial.out) << mode << jobs;
+            EXPECT_EQ(parallel.err, serial.err) << mode << jobs;
+        }
+    }
+    for (const char* wrong : {"-j 0 a.tga", "-j 257 a.tga", "-j x a.tga", "a.tga -j"}) {
+        const ToolRun run = texdump(wrong, dir.path());
+        EXPECT_EQ(run.status, 2) << wrong;
+        EXPECT_NE(run.err.find("needs a number of threads from 1 to 256"), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(TexdumpModes, JsonLinesNameTheGlFormats) {
     const ToolRun run = texdump("--json a.tga blocks.dds none.tga", dir.path());
     EXPECT_EQ(run.status, 1);

@@ -24,6 +24,8 @@ const char* const kTexdumpUsage =
     "  -o, --output OUT   also write the uncompressed image as OUT, a PAM (.pam) or PNG (.png)\n"
     "                     file, top row of the picture first (one PATH only); a second word\n"
     "                     ending in .pam does the same\n"
+    "  -j, --jobs N       decode the PATHs on N threads at once (1 to 256); the lines still\n"
+    "                     come in the order of the PATHs\n"
     "  --list             list the members of the --zip and --rar archives (name, size),\n"
     "                     decoding nothing\n"
     "  --json             print JSON lines instead (GL enum names for the formats); the\n"
@@ -98,6 +100,14 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
             line.list = true;
         } else if (std::strcmp(word, "--json") == 0) {
             line.json = true;
+        } else if (std::strcmp(word, "-j") == 0 || std::strcmp(word, "--jobs") == 0) {
+            long jobs = 0;
+            if (i + 1 >= argc || !toolcli::parseNumber(argv[i + 1], 1, 256, jobs)) {
+                error = std::string("option '") + word + "' needs a number of threads from 1 to 256";
+                return false;
+            }
+            ++i;
+            line.jobs = static_cast<unsigned>(jobs);
         } else if (const bool output = std::strcmp(word, "-o") == 0 ||
                                        std::strcmp(word, "--output") == 0;
                    output || sourceKindOf(word, kind)) {

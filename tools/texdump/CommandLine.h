@@ -18,6 +18,7 @@ struct CommandLine {
     std::string outputPath; // empty: no picture written
     bool list = false;      // list the archives' members instead of loading images
     bool json = false;      // JSON lines instead of the info lines
+    unsigned jobs = 0;      // -j: decode on this many threads; 0 one path after another
     bool help = false;
     bool version = false;
 };

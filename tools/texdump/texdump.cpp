@@ -16,6 +16,7 @@
 #include "files/RarFileSystem.h"
 #include "files/ZipFileSystem.h"
 #include "loaders/DdsLoader.h"
+#include "texture/ImageBatch.h"
 #include "texture/LoaderRegistry.h"
 #include "texture/Texture.h"
 #include "texture/TextureObjects.h"
@@ -128,9 +129,11 @@ std::string writePicture(const std::string& output, const std::string& path, con
     return errno != 0 ? std::strerror(errno) : "cannot be written";
 }
 
-bool dumpImage(const CommandLine& line, const std::string& path, const ResultStream& results) {
-    std::unique_ptr<Texture> image(loadTextureImage(path.c_str()));
-    if (!image) {
+// The image's line, and its picture when one is asked for; the failure's line when there is no
+// image (after loadTextureImage's own message, printed by the caller).
+bool reportImage(const CommandLine& line, const std::string& path, const Texture* image,
+                 const ResultStream& results) {
+    if (image == nullptr) {
         reportFailure(results, line.json, path, whyNotLoaded(path));
         return false;
     }
@@ -140,6 +143,48 @@ bool dumpImage(const CommandLine& line, const std::string& path, const ResultStr
     if (reason.empty()) return true;
     toolcli::reportFailure(kProgram, line.outputPath, reason);
     return false;
+}
+
+bool dumpImage(const CommandLine& line, const std::string& path, const ResultStream& results) {
+    std::unique_ptr<Texture> image(loadTextureImage(path.c_str()));
+    return reportImage(line, path, image.get(), results);
+}
+
+// -j: the images are decoded on worker threads, and reported in the order of the paths. An image
+// that arrives early waits as its line only, so memory holds no more than the batch's bound of
+// images.
+bool dumpImagesInParallel(const CommandLine& line, const ResultStream& results) {
+    struct Arrived {
+        bool done = false;
+        std::string message;     // loadTextureImage's line
+        std::string description; // empty: no image
+    };
+    std::vector<Arrived> arrived(line.imagePaths.size());
+    size_t reported = 0;
+    bool allDone = true;
+    ImageBatch batch(line.imagePaths, BatchOptions{line.jobs, 0});
+    BatchImage outcome;
+    while (batch.next(outcome)) {
+        Arrived& slot = arrived[outcome.index];
+        slot.done = true;
+        slot.message = std::move(outcome.message);
+        if (outcome.image) {
+            slot.description = line.json ? describeImageJson(outcome.path, *outcome.image)
+                                         : describeImage(outcome.path, *outcome.image);
+        }
+        outcome.image.reset();
+        for (; reported < arrived.size() && arrived[reported].done; ++reported) {
+            Arrived& next = arrived[reported];
+            std::fputs(next.message.c_str(), stderr);
+            if (next.description.empty()) {
+                allDone &= reportImage(line, line.imagePaths[reported], nullptr, results);
+            } else {
+                results.line(next.description);
+            }
+            next = Arrived{true, {}, {}};
+        }
+    }
+    return allDone;
 }
 
 } // namespace
@@ -168,6 +213,11 @@ int main(int argc, char** argv) {
         }
     }
     bool allDone = true;
-    for (const std::string& path : line.imagePaths) allDone &= dumpImage(line, path, results);
+    // An output picture takes one path: it is written by the one-path form.
+    if (line.jobs > 0 && line.outputPath.empty()) {
+        allDone = dumpImagesInParallel(line, results);
+    } else {
+        for (const std::string& path : line.imagePaths) allDone &= dumpImage(line, path, results);
+    }
     return allDone ? toolcli::kExitOk : toolcli::kExitFailure;
 }
