@@ -16,6 +16,12 @@ public:
     int get() const { return fd_; }
     // Takes over another descriptor, closing the one held.
     void reset(int fd = -1);
+    // Gives the descriptor up without closing it: -1 is held after.
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now. False when close(2) fails, which can report a write that failed late (a full
     // disk, a network file system); true when nothing was open.
     bool close();

@@ -2,47 +2,41 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "files/internal/RarBuiltInHelper.h"
 #include "files/internal/RarProtocol.h"
 
-extern char** environ;
+#ifndef P_PIDFD
+#define P_PIDFD 3
+#endif
 
 namespace {
 
 constexpr int kPipeBytes = 1 << 20;
 
-bool isExecutable(const std::string& path) { return !path.empty() && ::access(path.c_str(), X_OK) == 0; }
-
-std::string runningProgramFolder() {
-    char path[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return std::string();
-    const std::string program(path, size_t(length));
-    const size_t slash = program.rfind('/');
-    return slash == std::string::npos ? std::string() : program.substr(0, slash);
-}
-
-void reportNotStarted(const std::string& program, int error) {
-    std::fprintf(stderr, "shadowkit: cannot read RAR archives: the helper %s cannot be started: %s\n",
-                 program.c_str(), std::strerror(error));
+// The helper's own ends are moved above the standard descriptors before it starts, since the
+// start puts them on 0 and 1: an end that already sat on 0 or 1 (the caller closed its standard
+// input) would be overwritten by the other.
+bool aboveStandardDescriptors(FileDescriptor& end) {
+    if (end.get() > STDERR_FILENO) return true;
+    end.reset(::fcntl(end.get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
+    return end.isOpen();
 }
 
 // The spawned helper starts with default signal handling and nothing blocked, whatever the
 // caller set; its standard error goes nowhere, as the kit prints nothing of its own.
 class SpawnSetup {
 public:
-    SpawnSetup(int requestDescriptor, int replyDescriptor) {
+    SpawnSetup(int requestDescriptor, int replyDescriptor, int builtInDescriptor) {
         posix_spawnattr_init(&attributes_);
         sigset_t signals;
         sigemptyset(&signals);
@@ -56,7 +50,13 @@ public:
         posix_spawn_file_actions_adddup2(&actions_, requestDescriptor, 0);
         posix_spawn_file_actions_adddup2(&actions_, replyDescriptor, 1);
         posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
+        int firstClosed = 3;
+        if (builtInDescriptor >= 0) {
+            // The program is /proc/self/fd/3: the memory file must stay open until the exec.
+            posix_spawn_file_actions_adddup2(&actions_, builtInDescriptor, kBuiltInHelperDescriptor);
+            firstClosed = kBuiltInHelperDescriptor + 1;
+        }
+        posix_spawn_file_actions_addclosefrom_np(&actions_, firstClosed);
     }
     ~SpawnSetup() {
         posix_spawn_file_actions_destroy(&actions_);
@@ -73,72 +73,125 @@ private:
     posix_spawnattr_t attributes_;
 };
 
-} // namespace
-
-std::string findRarHelper() {
-    if (const char* named = std::getenv(kRarHelperVariable); named != nullptr && *named != '\0') return named;
-    const std::string folder = runningProgramFolder();
-    std::vector<std::string> candidates;
-    if (!folder.empty()) {
-        candidates.push_back(folder + "/" + kRarHelperName);
-        candidates.push_back(folder + "/../libexec/shadowkit/" + kRarHelperName);
+// The child's state without a pidfd, leaving it as it is: 1 running, 0 ended (a zombie),
+// -1 reaped by someone else (its pid may belong to another process by now).
+int childState(pid_t pid) {
+    siginfo_t info = {};
+    while (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        if (errno != EINTR) return -1;
     }
-    candidates.push_back(std::string(SHADOWKIT_INSTALLED_LIBEXEC "/shadowkit/") + kRarHelperName);
-    for (const std::string& candidate : candidates) {
-        if (isExecutable(candidate)) return candidate;
-    }
-    std::fprintf(stderr,
-                 "shadowkit: cannot read RAR archives: %s is neither beside the program nor in %s/shadowkit "
-                 "(%s names another)\n",
-                 kRarHelperName, SHADOWKIT_INSTALLED_LIBEXEC, kRarHelperVariable);
-    return std::string();
+    return info.si_pid == 0 ? 1 : 0;
 }
 
-RarHelperProcess::RarHelperProcess(const std::string& program) {
+} // namespace
+
+RarHelperProcess::RarHelperProcess(const std::string& program, int builtInDescriptor) {
     int sockets[2];
     int pipeEnds[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sockets) != 0) {
-        reportNotStarted(program, errno);
+        startError_ = errno;
         return;
     }
     requests_.reset(sockets[0]);
     FileDescriptor helperRequests(sockets[1]);
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        reportNotStarted(program, errno);
+        startError_ = errno;
         return;
     }
     replies_.reset(pipeEnds[0]);
     FileDescriptor helperReplies(pipeEnds[1]);
+    if (!aboveStandardDescriptors(helperRequests) || !aboveStandardDescriptors(helperReplies)) {
+        startError_ = errno;
+        return;
+    }
     // A larger pipe moves a big member in fewer rounds; the default size works too.
     ::fcntl(pipeEnds[0], F_SETPIPE_SZ, kPipeBytes);
-    std::string name = program;
+    std::string name = builtInDescriptor >= 0 ? std::string(kRarHelperName) : program;
     std::string mode = "serve";
     char* argv[] = {name.data(), mode.data(), nullptr};
-    SpawnSetup setup(helperRequests.get(), helperReplies.get());
+    // The helper needs nothing of the caller's environment.
+    char* environment[] = {nullptr};
+    const std::string path =
+        builtInDescriptor >= 0 ? "/proc/self/fd/" + std::to_string(kBuiltInHelperDescriptor) : program;
+    SpawnSetup setup(helperRequests.get(), helperReplies.get(), builtInDescriptor);
     pid_t pid = -1;
-    const int status = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv, environ);
+    const int status = ::posix_spawn(&pid, path.c_str(), setup.actions(), setup.attributes(), argv, environment);
     if (status != 0) {
-        reportNotStarted(program, status);
+        startError_ = status;
         return;
     }
     pid_ = pid;
     owner_ = ::getpid();
+    holdByPidfd();
 }
 
-RarHelperProcess::~RarHelperProcess() {
-    if (pid_ <= 0 || !ownedHere()) return;
-    ::kill(pid_, SIGKILL);
+void RarHelperProcess::holdByPidfd() {
+#ifdef SYS_pidfd_open
+    const int pidfd = int(::syscall(SYS_pidfd_open, pid_, 0));
+    if (pidfd < 0) {
+        // ESRCH: gone and reaped already; otherwise (ENOSYS, a kernel before 5.3) the pid it is.
+        if (errno == ESRCH) reapedElsewhere_ = true;
+        return;
+    }
+    pidfd_.reset(pidfd);
+    // The pid was free for reuse between the start and pidfd_open only if someone reaped the
+    // helper meanwhile; the process the pidfd names is then not this process's child.
+    siginfo_t info = {};
+    int waited = 0;
+    while ((waited = ::waitid(idtype_t(P_PIDFD), id_t(pidfd_.get()), &info, WEXITED | WNOHANG | WNOWAIT)) != 0 &&
+           errno == EINTR) {
+    }
+    if (waited != 0 && errno == ECHILD) {
+        pidfd_.reset();
+        reapedElsewhere_ = true;
+    }
+#endif
+}
+
+RarHelperProcess::~RarHelperProcess() { end(); }
+
+void RarHelperProcess::end() {
+    if (!started() || !ownedHere() || reapedElsewhere_) return;
+    if (pidfd_.isOpen()) {
+#ifdef SYS_pidfd_send_signal
+        ::syscall(SYS_pidfd_send_signal, pidfd_.get(), SIGKILL, nullptr, 0);
+#endif
+        siginfo_t info = {};
+        int waited = 0;
+        while ((waited = ::waitid(idtype_t(P_PIDFD), id_t(pidfd_.get()), &info, WEXITED)) != 0 && errno == EINTR) {
+        }
+        // ECHILD: reaped by the caller's own handler, or by the kernel with SIGCHLD ignored. EINVAL:
+        // a kernel of pidfd_open but not yet of waitid's pidfds (5.3), where the pid is still ours.
+        if (waited == 0 || errno != EINVAL) return;
+    } else {
+        const int state = childState(pid_);
+        if (state < 0) return;
+        if (state == 1) ::kill(pid_, SIGKILL);
+    }
     while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
     }
 }
 
 bool RarHelperProcess::ownedHere() const { return owner_ == ::getpid(); }
 
+bool RarHelperProcess::ended() const {
+    if (!started() || reapedElsewhere_) return true;
+    if (pidfd_.isOpen()) {
+        // A pidfd reads as ready once its process has ended.
+        struct pollfd ready = {pidfd_.get(), POLLIN, 0};
+        int polled = 0;
+        while ((polled = ::poll(&ready, 1, 0)) < 0 && errno == EINTR) {
+        }
+        return polled != 0;
+    }
+    return childState(pid_) != 1;
+}
+
 bool RarHelperProcess::request(uint8_t type, const std::string& name, int archiveDescriptor,
                                std::chrono::steady_clock::time_point deadline) {
     deadline_ = deadline;
     answered_ = false;
-    if (!started() || name.size() > rarprotocol::kMaxNameBytes) return false;
+    if (!started() || !requests_.isOpen() || name.size() > rarprotocol::kMaxNameBytes) return false;
     std::string message(1, char(type));
     message += name;
     struct iovec bytes = {message.data(), message.size()};
@@ -164,7 +217,7 @@ bool RarHelperProcess::request(uint8_t type, const std::string& name, int archiv
 }
 
 bool RarHelperProcess::waitingForRequest() const {
-    if (!replies_.isOpen()) return false;
+    if (!replies_.isOpen() || ended()) return false;
     struct pollfd ready = {replies_.get(), POLLIN, 0};
     int polled = 0;
     while ((polled = ::poll(&ready, 1, 0)) < 0 && errno == EINTR) {

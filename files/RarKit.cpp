@@ -2,78 +2,96 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "files/internal/ArchiveFile.h"
 #include "files/internal/RarHelperCalls.h"
+#include "files/internal/RarHelperPool.h"
+#include "files/internal/RarHelperStart.h"
 #include "files/internal/RarProtocol.h"
 
 namespace {
 
-// A helper serves this many requests at most before a new one is started.
-constexpr int kRequestsPerHelper = 256;
+void report(const std::string& problem) { std::fprintf(stderr, "shadowkit: %s\n", problem.c_str()); }
 
-// The kit's state between calls: the helper that answered the last call in full, kept for the
-// next one, since starting a process costs more than a small member's whole extraction. A
-// helper that fails a request is never asked again (it may have been harmed by the archive).
-struct KeptHelper {
-    std::unique_ptr<RarHelperProcess> process;
-    int served = 0;
-};
-
-KeptHelper& keptHelper() {
-    static KeptHelper kept;
-    return kept;
+// One request through a helper: readReply(helper) gives the result, falsy on failure.
+template <typename Result, typename ReadReply>
+Result askOnce(RarHelperProcess& helper, uint8_t type, const std::string& name, const ArchiveFile& archive,
+               std::chrono::steady_clock::time_point deadline, ReadReply& readReply) {
+    if (!helper.request(type, name, archive.descriptor(), deadline)) return Result();
+    return readReply(helper);
 }
 
-// Runs one request: readReply(helper) gives the result, falsy on failure. A kept helper is
-// asked only while it waits for a request; one that ends before answering (a limit it reached
-// as the request came, say) is replaced once.
+// Runs one request on a helper of the pool. A kept helper is asked only while it waits for a
+// request; one that ends before answering (a limit it reached as the request came, say) is
+// replaced once. A helper that fails a request is never asked again (it may have been harmed
+// by the archive).
 template <typename Result, typename ReadReply>
-Result ask(const RarHelperOptions& options, uint8_t type, const std::string& name, const ArchiveFile& archive,
-           ReadReply readReply) {
-    const bool ownHelper = options.program.empty();
-    KeptHelper& kept = keptHelper();
-    // One deadline for the call, a replaced helper included.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMilliseconds);
+Result askThePool(uint8_t type, const std::string& name, const ArchiveFile& archive,
+                  std::chrono::steady_clock::time_point deadline, ReadReply& readReply) {
+    RarHelperLease lease;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::unique_ptr<RarHelperProcess> helper;
-        int served = 0;
-        if (ownHelper && kept.process && kept.process->ownedHere() && kept.process->waitingForRequest()) {
-            helper = std::move(kept.process);
-            served = kept.served;
-        }
-        kept.process.reset();
-        const bool fresh = !helper;
+        const bool fresh = attempt > 0 || !lease.helper() || !lease.helper()->ownedHere() ||
+                           !lease.helper()->waitingForRequest();
         if (fresh) {
-            const std::string program = ownHelper ? findRarHelper() : options.program;
-            if (program.empty()) return Result();
-            helper = std::make_unique<RarHelperProcess>(program);
-            if (!helper->started()) return Result();
-        }
-        Result result = Result();
-        if (helper->request(type, name, archive.descriptor(), deadline)) result = readReply(*helper);
-        if (result) {
-            if (ownHelper && ++served < kRequestsPerHelper) {
-                kept.process = std::move(helper);
-                kept.served = served;
+            std::string problem;
+            if (!lease.start(problem)) {
+                report(problem);
+                return Result();
             }
+        }
+        const Result result = askOnce<Result>(*lease.helper(), type, name, archive, deadline, readReply);
+        if (result) {
+            lease.served();
             return result;
         }
-        if (fresh || helper->answered()) return Result();
+        if (fresh || lease.helper()->answered()) return Result();
     }
     return Result();
 }
 
+// Runs one request: on a helper of the pool, or one started for this call alone.
+template <typename Result, typename ReadReply>
+Result ask(const RarHelperOptions& options, uint8_t type, const std::string& name, const ArchiveFile& archive,
+           ReadReply readReply) {
+    // One deadline for the call, a replaced helper included.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMilliseconds);
+    if (options.program.empty() && options.builtInCopy) {
+        return askThePool<Result>(type, name, archive, deadline, readReply);
+    }
+    std::string problem;
+    std::unique_ptr<RarHelperProcess> helper;
+    if (!options.program.empty()) {
+        helper = std::make_unique<RarHelperProcess>(options.program);
+        if (!helper->started()) problem = notStartedProblem(options.program, helper->startError());
+    } else {
+        helper = startOwnRarHelper(BuiltInDescriptor(), problem);
+    }
+    if (!helper || !helper->started()) {
+        report(problem);
+        return Result();
+    }
+    return askOnce<Result>(*helper, type, name, archive, deadline, readReply);
+}
+
 } // namespace
 
-void stopKeptRarHelper() { keptHelper().process.reset(); }
+void stopKeptRarHelper() { stopKeptRarHelpers(); }
 
-pid_t keptRarHelperProcessId() {
-    const KeptHelper& kept = keptHelper();
-    return kept.process && kept.process->ownedHere() ? kept.process->processId() : -1;
+pid_t keptRarHelperProcessId() { return nextRarHelperProcessId(); }
+
+std::string rarHelperProblem() {
+    RarHelperLease lease;
+    if (lease.helper() && lease.helper()->ownedHere() && lease.helper()->waitingForRequest()) {
+        lease.keepAsItWas();
+        return std::string();
+    }
+    std::string problem;
+    if (lease.start(problem)) lease.keepAsItWas();
+    return problem;
 }
 
 int listArchiveWith(const RarHelperOptions& options, const char* archivePath, RarListItem** head) {

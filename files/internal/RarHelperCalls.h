@@ -9,13 +9,16 @@
 #include "files/internal/RarKit.h"
 
 struct RarHelperOptions {
-    std::string program;  // empty: the kit's own helper, found by the rule of RarHelperProcess.h
+    std::string program;  // empty: the kit's own helper, by the rule of RarHelperStart.h
     int timeoutMilliseconds = kRarHelperTimeoutMilliseconds;  // for the whole call
+    // false: the kit's own helper as if the built-in copy could not be started, for this call
+    // alone (not from the pool, not kept).
+    bool builtInCopy = true;
 };
 
-// Ends the helper the kit keeps between calls, so that the next call starts one by the rule.
+// Ends the helpers the kit keeps between calls, so that the next call starts one by the rule.
 void stopKeptRarHelper();
-// The process id of the helper the kit keeps for this process's next call, or -1.
+// The process id of the helper the kit's next call in this process takes, or -1.
 pid_t keptRarHelperProcessId();
 
 int listArchiveWith(const RarHelperOptions& options, const char* archivePath, RarListItem** head);

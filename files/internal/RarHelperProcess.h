@@ -1,13 +1,14 @@
 #pragma once
-// The RAR helper program (shadowkit-rar-helper) as the kit runs it: found by a fixed rule,
-// started with posix_spawn (nothing of the caller's memory is copied), given one request at a
-// time with the archive's descriptor, its reply read from a pipe against a wall-clock deadline,
-// and killed and reaped when it is done with, whatever it sent.
+// One RAR helper process (shadowkit-rar-helper) as the kit runs it: started with posix_spawn
+// (nothing of the caller's memory is copied) with an empty environment, from a program file or
+// from the library's built-in copy; given one request at a time with the archive's descriptor,
+// its reply read from a pipe against a wall-clock deadline; killed and reaped when it is done
+// with, whatever it sent.
 //
-// The rule: the program named by the environment variable SHADOWKIT_RAR_HELPER when it is set;
-// else shadowkit-rar-helper beside the running program, or in libexec/shadowkit/ next to the
-// running program's folder (an installed bin/); else the one in the install prefix's
-// libexec/shadowkit/.
+// The process is held by a pidfd (Linux 5.3 and later): it is signalled and reaped through that
+// alone, so a caller that reaps every child itself (a SIGCHLD handler calling waitpid(-1)) or
+// ignores SIGCHLD can never have the kit signal another process that got the helper's pid.
+// Without pidfds the pid is signalled only while waitid() shows it unreaped.
 
 #include <chrono>
 #include <string>
@@ -23,20 +24,18 @@ constexpr const char* kRarHelperName = "shadowkit-rar-helper";
 // kept helper that ended before answering and of the one that replaces it counts together.
 constexpr int kRarHelperTimeoutMilliseconds = 120 * 1000;
 
-// The helper program by the rule above; empty, with one line on standard error saying why,
-// when there is none.
-std::string findRarHelper();
-
 class RarHelperProcess : public ReplySource {
 public:
-    // Starts the program in its serving mode; one line on standard error when it cannot be
-    // started.
-    explicit RarHelperProcess(const std::string& program);
+    // Starts the program file in its serving mode, or, with builtInDescriptor, the built-in
+    // copy held by that descriptor (program then only names it). When it cannot be started,
+    // started() is false and startError() says why (an errno value).
+    explicit RarHelperProcess(const std::string& program, int builtInDescriptor = -1);
     ~RarHelperProcess() override;
     RarHelperProcess(const RarHelperProcess&) = delete;
     RarHelperProcess& operator=(const RarHelperProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    int startError() const { return startError_; }
     pid_t processId() const { return pid_; }
     // Whether this process started it (not a parent across fork).
     bool ownedHere() const;
@@ -47,17 +46,28 @@ public:
     int64_t read(void* destination, size_t count) override;
     // Whether any byte of the current request's reply came.
     bool answered() const { return answered_; }
-    // Whether it is waiting for a request: nothing has come since its last reply and it has
-    // not ended. A helper that sent more than it was asked is not asked again, as the extra
-    // bytes would be read as the next reply.
+    // Whether it is waiting for a request: it has not ended and nothing has come since its last
+    // reply. A helper that sent more than it was asked is not asked again, as the extra bytes
+    // would be read as the next reply.
     bool waitingForRequest() const;
+    // Whether the process has ended (or was reaped by someone else).
+    bool ended() const;
 
 private:
     // Whether the descriptor is ready for events before the deadline.
     bool waitUntilDeadline(int descriptor, short events) const;
+    // Holds the new child by a pidfd, unless it was reaped by someone else already.
+    void holdByPidfd();
+    // Kills it (if it may still run) and reaps it.
+    void end();
 
     pid_t pid_ = -1;
     pid_t owner_ = -1;
+    int startError_ = 0;
+    FileDescriptor pidfd_;
+    // Reaped by someone else (the caller's own waitpid, or SIGCHLD ignored): its pid is no
+    // longer the helper's, so it is never signalled nor waited for.
+    bool reapedElsewhere_ = false;
     FileDescriptor requests_;
     FileDescriptor replies_;
     std::chrono::steady_clock::time_point deadline_;

@@ -1,7 +1,9 @@
 #pragma once
 // The RAR reading kit: list an archive's members, free that list, extract one member into a
-// C-heap buffer. Built on libarchive; it reads RAR 1.5 to 4.x archives with stored members or
-// 2.9+ compression, and RAR5. Every call opens and closes the archive itself.
+// C-heap buffer. Built on libarchive, which runs in a helper process (RarHelperStart.h,
+// RarHelperPool.h); it reads RAR 1.5 to 4.x archives with stored members or 2.9+ compression,
+// and RAR5. Every call opens and closes the archive itself. Safe from any number of threads at
+// once: they share a bounded pool of helpers, each serving one call at a time.
 
 #include <cstdint>
 #include <string>
@@ -41,6 +43,12 @@ struct RarListDeleter {
 // libarchive decrypts no RAR data.
 int extractFile(unsigned char** buffer, uint32_t* size, const char* memberName,
                 const char* archivePath, const char* password);
+
+// Empty when the kit can start its helper program (the RAR work runs in it); else the line it
+// prints on a failed call for that reason, without the "shadowkit: " before it and the end of
+// line: "cannot read RAR archives: ...", saying what to do. Silent; a helper it starts is kept
+// for the next call.
+std::string rarHelperProblem();
 
 // The form in which the kit compares member names: ASCII capitals lowered, '\\' turned into '/'.
 inline std::string foldRarName(const std::string& name) { return lowerAscii(forwardSlashes(name)); }

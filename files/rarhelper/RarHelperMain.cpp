@@ -6,22 +6,42 @@
 // serves the requests that come on standard input (a socket: one message per request, the
 // archive's descriptor attached) one at a time, each reply on standard output in the framed
 // form of files/RarProtocol.h. It ends at the end of the requests (status 0) or after the first
-// request that fails (status 1), as it is not to be trusted after a hostile archive, or once it
-// has used so much CPU time that the next request could not have its share (status 0); status 2
-// is a usage error. It limits itself before it reads anything: address space, CPU time, no
-// file writes, few descriptors, no core dump.
+// request that fails (status 1), as it is not to be trusted after a hostile archive, or, without
+// answering, at a request that could not have its share of CPU time (status 0; the kit starts
+// another helper for it, so that a helper never ends between two calls and waits unreaped); status
+// 2 is a usage error. It limits itself before it reads anything: address space, CPU time, no
+// file writes, few descriptors, no core dump. Built with a sanitizer (flags the including
+// project gave), it keeps every limit but the address space, in which the sanitizer's shadow
+// memory and allocator could not be mapped; the sanitizer's allocator then refuses what the
+// limit would have.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "base/FileDescriptor.h"
 #include "files/internal/RarProtocol.h"
 #include "files/rarhelper/RarReplyWriter.h"
+
+// Defined by the runtime of every sanitizer that brings its own allocator (address, thread,
+// leak, memory), which reserves terabytes of address space at start; absent otherwise.
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void* pointer) __attribute__((weak));
+
+// What the address-space limit does for a plain helper, for a sanitized one: an allocation the
+// limit would refuse fails (null), as libarchive expects, instead of ending the helper.
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1:max_allocation_size_mb=512:detect_leaks=0";
+}
+extern "C" const char* __lsan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=512"; }
+extern "C" const char* __tsan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=512"; }
+extern "C" const char* __msan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=512"; }
 
 namespace {
 
@@ -49,8 +69,10 @@ bool limit(int resource, rlim_t value) {
     return setrlimit(resource, &lowered) == 0;
 }
 
+bool sanitized() { return &__sanitizer_get_allocated_size != nullptr; }
+
 bool limitSelf() {
-    return limit(RLIMIT_AS, kAddressSpaceBytes) && limit(RLIMIT_CPU, kCpuSecondsInAll) &&
+    return (sanitized() || limit(RLIMIT_AS, kAddressSpaceBytes)) && limit(RLIMIT_CPU, kCpuSecondsInAll) &&
            limit(RLIMIT_FSIZE, 0) && limit(RLIMIT_NOFILE, kOpenDescriptors) && limit(RLIMIT_CORE, 0);
 }
 
@@ -106,12 +128,16 @@ bool receive(int requests, Request& request) {
 
 int main(int argc, char** argv) {
     if (argc != 2 || std::strcmp(argv[1], "serve") != 0) return 2;
+    // Started from the library's built-in copy, it holds that copy's descriptor (3) and runs
+    // under the descriptor's number as its name.
+    ::syscall(SYS_close_range, 3u, ~0u, 0u);
+    ::prctl(PR_SET_NAME, "shadowkit-rar", 0, 0, 0);
     if (!limitSelf()) return 1;
     RarReplyWriter reply(1);
     for (;;) {
-        if (cpuSecondsUsed() > kCpuSecondsInAll - kCpuSecondsPerRequest) return 0;
         Request request;
         if (!receive(0, request)) return request.archive.isOpen() ? 1 : 0;
+        if (cpuSecondsUsed() > kCpuSecondsInAll - kCpuSecondsPerRequest) return 0;
         allowOneRequestOfCpu();
         const bool whole = request.type == rarprotocol::kListRequest
                                ? reply.listing(request.archive.get())

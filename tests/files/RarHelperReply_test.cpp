@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include "files/internal/RarHelperCalls.h"
+#include "files/internal/RarHelperStart.h"
 #include "files/internal/RarReply.h"
 #include "support/RarFixture.h"
 #include "support/RarReplyFixture.h"
@@ -406,26 +409,87 @@ TEST(RarHelperProcess, HelperThatCannotBeStartedSaysSoInOneLine) {
     EXPECT_EQ(listArchive(dir.file("a.rar").c_str(), &head), 0);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("cannot be started: No such file or directory"), std::string::npos) << said;
+    EXPECT_NE(said.find("; set SHADOWKIT_RAR_HELPER to the helper's path, or unset it"), std::string::npos) << said;
+    EXPECT_EQ(rarHelperProblem() + "\n", said.substr(std::string("shadowkit: ").size()));
 }
 
-TEST(RarHelperProcess, NoHelperAnywhereSaysWhereItWasLookedFor) {
-    // The test programs are neither installed nor beside the helper.
+TEST(RarHelperProcess, NoHelperAnywhereSaysWhatToDo) {
+    // As where the built-in copy cannot run (a system that runs no memory file): the test
+    // programs are neither installed nor beside a helper.
     HelperVariable none("");
-    stopKeptRarHelper();
     testsupport::TempDir dir;
     ASSERT_TRUE(testsupport::writeFile(dir.file("a.rar"), rarfixture::archive({rarfixture::file("a.txt", "abc")})));
     if (::access((std::string(SHADOWKIT_INSTALLED_LIBEXEC_FOR_TESTS) + "/shadowkit/shadowkit-rar-helper").c_str(), X_OK) == 0)
         GTEST_SKIP() << "a helper is installed in the configured prefix";
+    const RarHelperOptions withoutBuiltIn{std::string(), kAmpleMilliseconds, false};
     testing::internal::CaptureStderr();
     RarListItem* head = nullptr;
-    EXPECT_EQ(listArchive(dir.file("a.rar").c_str(), &head), 0);
+    EXPECT_EQ(listArchiveWith(withoutBuiltIn, dir.file("a.rar").c_str(), &head), 0);
     unsigned char* buffer = nullptr;
     uint32_t size = 0;
-    EXPECT_EQ(extractFile(&buffer, &size, "a.txt", dir.file("a.rar").c_str(), ""), 0);
+    EXPECT_EQ(extractFileWith(withoutBuiltIn, &buffer, &size, "a.txt", dir.file("a.rar").c_str()), 0);
     const std::string said = testing::internal::GetCapturedStderr();
-    const std::string line = "shadowkit: cannot read RAR archives: shadowkit-rar-helper is neither beside the program nor in ";
-    EXPECT_EQ(said.rfind(line, 0), 0u) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;  // one line per call
+    const std::string line = "shadowkit: cannot read RAR archives: the library's helper cannot be started (not built in) "
+                             "and shadowkit-rar-helper is neither beside the program nor in ../libexec/shadowkit or " +
+                             std::string(SHADOWKIT_INSTALLED_LIBEXEC_FOR_TESTS) +
+                             "/shadowkit; set SHADOWKIT_RAR_HELPER to its path\n";
+    EXPECT_EQ(said, line + line);  // one line per call
+    // The control: the same call with the built-in copy.
+    EXPECT_EQ(listArchiveWith(RarHelperOptions(), dir.file("a.rar").c_str(), &head), 1);
+    freeArchiveList(head);
+}
+
+std::string wholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string linkTarget(const std::string& path) {
+    char target[4096];
+    const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+    return length > 0 ? std::string(target, size_t(length)) : std::string();
+}
+
+TEST(RarHelperProcess, BuiltInCopyServesWithoutTheVariableAndWithNoEnvironment) {
+    HelperVariable none("");
+    stopKeptRarHelper();
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("a.rar"), rarfixture::archive({rarfixture::file("a.txt", "abc")})));
+    EXPECT_EQ(servedByTheKit(dir.file("a.rar")), "abc");
+    EXPECT_EQ(rarHelperProblem(), "");
+    const pid_t helper = keptRarHelperProcessId();
+    ASSERT_GT(helper, 0);
+    const std::string proc = "/proc/" + std::to_string(helper);
+    // Started from the library's memory file, not from a file on disk.
+    EXPECT_EQ(linkTarget(proc + "/exe").rfind("/memfd:shadowkit-rar-helper", 0), 0u) << linkTarget(proc + "/exe");
+    EXPECT_EQ(wholeFile(proc + "/environ"), "");
+    EXPECT_EQ(wholeFile(proc + "/comm"), "shadowkit-rar\n");
+    // It holds its requests, its replies, /dev/null as standard error, nothing else.
+    EXPECT_EQ(linkTarget(proc + "/fd/2"), "/dev/null");
+    EXPECT_EQ(linkTarget(proc + "/fd/3"), "");
+    stopKeptRarHelper();
+}
+
+TEST(RarHelperProcess, HelperOnDiskIsFoundBesideTheProgramOrInLibexec) {
+    testsupport::TempDir dir;
+    const std::string prefix = dir.path();
+    ASSERT_EQ(::mkdir((prefix + "/bin").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((prefix + "/libexec").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((prefix + "/libexec/shadowkit").c_str(), 0755), 0);
+    const std::string installed = std::string(SHADOWKIT_INSTALLED_LIBEXEC_FOR_TESTS) + "/shadowkit/shadowkit-rar-helper";
+    const std::string elsewhere = ::access(installed.c_str(), X_OK) == 0 ? installed : std::string();
+    EXPECT_EQ(rarHelperOnDisk(prefix + "/bin"), elsewhere);
+    const std::string inLibexec = prefix + "/libexec/shadowkit/shadowkit-rar-helper";
+    ASSERT_TRUE(testsupport::writeFile(inLibexec, "#!/bin/sh\n"));
+    EXPECT_EQ(rarHelperOnDisk(prefix + "/bin"), elsewhere) << "not executable";
+    ::chmod(inLibexec.c_str(), 0755);
+    EXPECT_EQ(rarHelperOnDisk(prefix + "/bin"), prefix + "/bin/../libexec/shadowkit/shadowkit-rar-helper");
+    const std::string beside = prefix + "/bin/shadowkit-rar-helper";
+    ASSERT_TRUE(testsupport::writeFile(beside, "#!/bin/sh\n"));
+    ::chmod(beside.c_str(), 0755);
+    EXPECT_EQ(rarHelperOnDisk(prefix + "/bin"), beside);
 }
 
 } // namespace

@@ -5,15 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
-
-// The build tree's programs find the RAR helper through its variable; the programs a test
-// starts inherit it. A value set by hand wins.
-const int rarHelperNamed =
-    ::setenv("SHADOWKIT_RAR_HELPER", SHADOWKIT_BINARY_DIR "/libexec/shadowkit/shadowkit-rar-helper", 0);
-
-} // namespace
-
 namespace testsupport {
 
 std::string sourceDir() { return SHADOWKIT_SOURCE_DIR; }

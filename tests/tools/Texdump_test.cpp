@@ -248,6 +248,24 @@ TEST_F(TexdumpRun, SourceThatCannotBeReadFails) {
     }
 }
 
+// The build tree's texdump reads a committed RAR with no variable set (the library's built-in
+// helper); with a helper named that cannot run, it says so and what to do, not that the archive
+// is damaged.
+TEST_F(TexdumpRun, RarArchiveWithTheBuiltInHelperOrOneThatCannotRun) {
+    const std::string archive = testsupport::sourceDir() + "/tests/install/hello.rar";
+    const std::string list = quoted(TEXDUMP_PATH) + " --rar " + quoted(archive) + " --list";
+    ToolRun run = runTool("/usr/bin/env", "-u SHADOWKIT_RAR_HELPER " + list, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, archive + ": Notes/Hello.txt, 25 bytes\n");
+    EXPECT_EQ(run.err, "");
+    run = runTool("/usr/bin/env", "SHADOWKIT_RAR_HELPER=" + quoted(dir.file("none")) + " " + list, dir.path());
+    EXPECT_EQ(run.status, 1);
+    const std::string problem = "cannot read RAR archives: the helper " + dir.file("none") +
+                                " cannot be started: No such file or directory (it is named by SHADOWKIT_RAR_HELPER); "
+                                "set SHADOWKIT_RAR_HELPER to the helper's path, or unset it to use the library's own";
+    EXPECT_EQ(run.err, "shadowkit: " + problem + "\ntexdump: " + archive + ": " + problem + "\n");
+}
+
 // A compressed image is described, but has no PAM form: the asked-for file is not made.
 TEST_F(TexdumpRun, CompressedImageWritesNoPam) {
     ASSERT_TRUE(testsupport::writeFile(dir.file("blocks.dds"), imagefiles::dxt1(4, 4, 1)));

@@ -15,6 +15,7 @@
 #include "files/FileSources.h"
 #include "files/RarFileSystem.h"
 #include "files/ZipFileSystem.h"
+#include "files/internal/RarKit.h"
 #include "loaders/DdsLoader.h"
 #include "texture/ImageBatch.h"
 #include "texture/LoaderRegistry.h"
@@ -71,8 +72,10 @@ bool registerSource(const SourceOption& source) {
 std::string archiveProblem(const SourceOption& source) {
     const std::string reason = toolcli::inputFileProblem(source.path);
     if (!reason.empty()) return reason;
-    return source.kind == SourceKind::Rar ? "not a RAR archive that can be read"
-                                          : "not a ZIP archive that can be read";
+    if (source.kind != SourceKind::Rar) return "not a ZIP archive that can be read";
+    // A sound archive fails too when the helper that reads RAR archives cannot run.
+    const std::string helper = rarHelperProblem();
+    return helper.empty() ? "not a RAR archive that can be read" : helper;
 }
 
 void reportFailure(const ResultStream& results, bool json, const std::string& what,

@@ -1,0 +1,53 @@
+#include "files/internal/RarBuiltInHelper.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string because(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
+
+} // namespace
+
+bool BuiltInRarHelper::stillOurs() const {
+    struct stat now = {};
+    return file_.isOpen() && ::fstat(file_.get(), &now) == 0 && now.st_dev == device_ && now.st_ino == inode_;
+}
+
+int BuiltInRarHelper::descriptor(std::string& problem) {
+    if (stillOurs()) return file_.get();
+    // Closed by the program (and its number perhaps given to another file): forgotten, not closed.
+    if (file_.isOpen()) (void)file_.release();
+    const int made = ::memfd_create("shadowkit-rar-helper", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (made < 0) {
+        problem = because("no memory file for it", errno);
+        return -1;
+    }
+    FileDescriptor memory(made);
+    // Never 0, 1 or 2, which the helper's start gives other files: a program that closed its
+    // standard input would otherwise get the memory file there.
+    if (made < kBuiltInHelperDescriptor) {
+        memory.reset(::fcntl(made, F_DUPFD_CLOEXEC, kBuiltInHelperDescriptor));
+        if (!memory.isOpen()) {
+            problem = because("no descriptor for it", errno);
+            return -1;
+        }
+    }
+    struct stat status = {};
+    if (!writeFully(memory.get(), kBuiltInRarHelper, kBuiltInRarHelperSize) ||
+        ::fchmod(memory.get(), 0500) != 0 ||
+        ::fcntl(memory.get(), F_ADD_SEALS, F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE) != 0 ||
+        ::fstat(memory.get(), &status) != 0) {
+        problem = because("its memory file cannot be written", errno);
+        return -1;
+    }
+    file_.reset(memory.release());
+    device_ = status.st_dev;
+    inode_ = status.st_ino;
+    return file_.get();
+}
