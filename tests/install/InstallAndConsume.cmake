@@ -59,15 +59,21 @@ set(expected "${textures}/oak.bmp: 256x256, 3 components, format 0x1907, 1 level
 if(NOT step_output STREQUAL expected)
   message(FATAL_ERROR "the installed texdump printed:\n${step_output}\ninstead of:\n${expected}")
 endif()
-# A RAR member through the installed library: with the helper named by its variable, and from
-# the prefix's bin/ with the variable unset, where the helper is found in ../libexec/shadowkit/.
+# A RAR member through the installed library, installed away from its configured prefix: with
+# no variable (the helper built into the library), from the consumer's build folder and from the
+# prefix's bin/; and with the installed helper named by its variable.
 set(helper ${prefix}/${CMAKE_INSTALL_LIBEXECDIR}/shadowkit/shadowkit-rar-helper)
 set(archive ${CMAKE_CURRENT_LIST_DIR}/hello.rar)
 set(expected "notes\\hello.txt: 25 bytes: hello from a RAR archive\n")
-run_step("running the RAR consumer" ${CMAKE_COMMAND} -E env SHADOWKIT_RAR_HELPER=${helper}
+run_step("running the RAR consumer" ${CMAKE_COMMAND} -E env --unset=SHADOWKIT_RAR_HELPER
   ${WORK_DIR}/build/rar-consumer ${archive} "notes\\hello.txt")
 if(NOT step_output STREQUAL expected)
   message(FATAL_ERROR "the RAR consumer printed:\n${step_output}\ninstead of:\n${expected}")
+endif()
+run_step("running the RAR consumer with the helper named" ${CMAKE_COMMAND} -E env SHADOWKIT_RAR_HELPER=${helper}
+  ${WORK_DIR}/build/rar-consumer ${archive} "notes\\hello.txt")
+if(NOT step_output STREQUAL expected)
+  message(FATAL_ERROR "the RAR consumer with the helper named printed:\n${step_output}\ninstead of:\n${expected}")
 endif()
 file(COPY ${WORK_DIR}/build/rar-consumer DESTINATION ${prefix}/${CMAKE_INSTALL_BINDIR})
 run_step("running the RAR consumer from the prefix" ${CMAKE_COMMAND} -E env --unset=SHADOWKIT_RAR_HELPER
@@ -89,6 +95,14 @@ if(PKG_CONFIG)
   set(expected "oak.bmp: 256x256, 3 components\nOxidated.jpg: 512x512, 3 components\n")
   if(NOT step_output STREQUAL expected)
     message(FATAL_ERROR "the pkg-config consumer printed:\n${step_output}")
+  endif()
+  run_step("building the pkg-config RAR consumer" ${CXX_COMPILER} -std=c++17 ${consumer_flags}
+    ${CONSUMER_DIR}/rar_consumer.cpp -o ${WORK_DIR}/pkg-config-rar-consumer ${pkg_flags})
+  run_step("running the pkg-config RAR consumer" ${CMAKE_COMMAND} -E env --unset=SHADOWKIT_RAR_HELPER
+    ${WORK_DIR}/pkg-config-rar-consumer ${archive} "notes\\hello.txt")
+  set(expected "notes\\hello.txt: 25 bytes: hello from a RAR archive\n")
+  if(NOT step_output STREQUAL expected)
+    message(FATAL_ERROR "the pkg-config RAR consumer printed:\n${step_output}")
   endif()
 endif()
 
