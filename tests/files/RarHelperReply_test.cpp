@@ -466,9 +466,11 @@ TEST(RarHelperProcess, BuiltInCopyServesWithoutTheVariableAndWithNoEnvironment) 
     EXPECT_EQ(linkTarget(proc + "/exe").rfind("/memfd:shadowkit-rar-helper", 0), 0u) << linkTarget(proc + "/exe");
     EXPECT_EQ(wholeFile(proc + "/environ"), "");
     EXPECT_EQ(wholeFile(proc + "/comm"), "shadowkit-rar\n");
-    // It holds its requests, its replies, /dev/null as standard error, nothing else.
+    // Standard error goes nowhere, and the memory file it was started from is closed (the
+    // request's archive may still be open a moment after the reply).
     EXPECT_EQ(linkTarget(proc + "/fd/2"), "/dev/null");
-    EXPECT_EQ(linkTarget(proc + "/fd/3"), "");
+    for (int descriptor = 3; descriptor < 32; ++descriptor)
+        EXPECT_EQ(linkTarget(proc + "/fd/" + std::to_string(descriptor)).rfind("/memfd:", 0), std::string::npos) << descriptor;
     stopKeptRarHelper();
 }
 

@@ -1,10 +1,8 @@
 // RAR sources read from many threads at once: every member comes back whole and right, the
 // helpers stay within their bound and are shared (more than one runs when the bound allows).
-#include <cstdlib>
 #include <atomic>
-#include <condition_variable>
+#include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,10 +12,11 @@
 #include "files/FileData.h"
 #include "files/FileSources.h"
 #include "files/RarFileSystem.h"
-#include "files/internal/FileSourcesTesting.h"
 #include "files/internal/RarHelperCalls.h"
 #include "files/internal/RarHelperPool.h"
+#include "support/FreshRegistries.h"
 #include "support/RarFixture.h"
+#include "support/StartLine.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -37,22 +36,9 @@ std::string memberName(int archive, int member) {
     return "dir" + std::to_string(archive) + "/m" + std::to_string(member) + ".bin";
 }
 
-// Lets every thread start at once.
-class StartLine {
-public:
-    void wait() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (++arrived_ == kThreads) go_.notify_all();
-        else go_.wait(lock, [this] { return arrived_ == kThreads; });
-    }
+class RarHelpers : public testsupport::FreshRegistries {};
 
-private:
-    std::mutex mutex_;
-    std::condition_variable go_;
-    int arrived_ = 0;
-};
-
-TEST(RarConcurrency, TwoSourcesReadFromManyThreadsAtOnce) {
+TEST_F(RarHelpers, TwoSourcesReadFromManyThreadsAtOnce) {
     testsupport::TempDir dir;
     stopKeptRarHelper();
     std::vector<std::unique_ptr<RarFileSystem>> direct;
@@ -66,17 +52,13 @@ TEST(RarConcurrency, TwoSourcesReadFromManyThreadsAtOnce) {
         direct.push_back(std::make_unique<RarFileSystem>(path));
         ASSERT_TRUE(direct.back()->isOk());
     }
-    // findFile's first call registers the default loaders; first calls at once are the
-    // loader registry's tests' concern, these are the helpers'.
-    std::unique_ptr<FileData>(findFile(memberName(0, 0).c_str()));
-    stopKeptRarHelper();
-    StartLine start;
+    testsupport::StartLine start(kThreads);
     std::atomic<int> wrong{0};
     std::atomic<int> mostRunning{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            start.wait();
+            start.arriveAndWait();
             for (int read = 0; read < kReadsPerThread; ++read) {
                 const int archive = (t + read) % 2;
                 const int member = (t * 7 + read) % kMembers;
@@ -103,12 +85,11 @@ TEST(RarConcurrency, TwoSourcesReadFromManyThreadsAtOnce) {
     EXPECT_LE(rarHelpersRunning(), rarHelperBound());
     stopKeptRarHelper();
     EXPECT_EQ(rarHelpersRunning(), 0);
-    resetFileSourcesForTesting();
 }
 
 // More calls at once than helpers may run: those that find every helper busy wait for one, and
 // every call is served.
-TEST(RarConcurrency, ReadsOutnumberingTheBoundAllFinish) {
+TEST_F(RarHelpers, ReadsOutnumberingTheBoundAllFinish) {
     testsupport::TempDir dir;
     stopKeptRarHelper();
     const std::string path = dir.file("a.rar");
