@@ -1,5 +1,20 @@
 #pragma once
 // A file source serving the members of one RAR archive through the RAR kit.
+//
+// The archive is read by libarchive in a helper process, shadowkit-rar-helper, so that a fault
+// on a hostile archive cannot reach the calling program. The helper is built into this library
+// and started from memory: programs of the build tree, of a parent project (add_subdirectory,
+// FetchContent) and of any install, moved or not, read RAR archives with nothing to set. The
+// environment variable SHADOWKIT_RAR_HELPER names another helper program to use instead (ignored
+// in set-user-ID and set-group-ID programs); where the built-in copy cannot run, a
+// shadowkit-rar-helper beside the program, in ../libexec/shadowkit/ or in the configured
+// prefix's libexec/shadowkit/ is used. When no helper can be started, each call fails with one
+// line on standard error saying what to do ("shadowkit: cannot read RAR archives: ...; set
+// SHADOWKIT_RAR_HELPER to its path").
+//
+// Safe from any number of threads at once: the threads share at most four helpers, each serving
+// one request at a time, and a call waits while all are busy. The helpers are held by pidfds, so
+// a program that reaps its children itself or ignores SIGCHLD is safe too. See docs/files.md.
 
 #include <cstdint>
 #include <list>
