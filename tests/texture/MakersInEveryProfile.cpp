@@ -116,6 +116,13 @@ protected:
     static void expectLevelZeroOnly(GLenum target) {
         EXPECT_EQ(level(target, 1, GL_TEXTURE_WIDTH), 0);
     }
+    // The levels a maker gives: the whole chain with mipmap, level 0 alone without.
+    static void expectLevels(GLenum target, bool mipmap, int width, int height) {
+        if (mipmap)
+            expectFullChain(target, width, height);
+        else
+            expectLevelZeroOnly(target);
+    }
     // A grey texture samples as alpha: GL_ALPHA itself, or GL_R8 swizzled to (0, 0, 0, R).
     static void expectGreyAsAlpha(GLenum target, GLenum parameters) {
         if (!kCore) {
@@ -173,10 +180,7 @@ TEST_F(Profile, Texture2DInEachFormat) {
             EXPECT_EQ(level(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT),
                       image.components == 3 ? GL_RGB8 : GL_RGBA8);
         }
-        if (image.mipmap)
-            expectFullChain(GL_TEXTURE_2D, image.width, image.height);
-        else
-            expectLevelZeroOnly(GL_TEXTURE_2D);
+        expectLevels(GL_TEXTURE_2D, image.mipmap, image.width, image.height);
         glDeleteTextures(1, &name);
     }
 }
@@ -268,10 +272,7 @@ TEST_F(Profile, CubeMapFromSixFiles) {
         for (GLenum face = 0; face < 6; ++face) {
             const GLenum target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
             EXPECT_EQ(readLevel(target, 0, GL_RGB, 3), tiny::pattern(48, uint8_t(10 * face)));
-            if (mipmap)
-                expectFullChain(target, 4, 4);
-            else
-                expectLevelZeroOnly(target);
+            expectLevels(target, mipmap, 4, 4);
         }
         if (!kCore) glDisable(GL_TEXTURE_CUBE_MAP);
         glDeleteTextures(1, &name);
@@ -294,10 +295,7 @@ TEST_F(Profile, NormalizationCubeMap) {
         }
         for (GLenum face = 0; face < 6; ++face) {
             const GLenum target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
-            if (mipmap)
-                expectFullChain(target, 2, 2);
-            else
-                expectLevelZeroOnly(target);
+            expectLevels(target, mipmap, 2, 2);
         }
         glDeleteTextures(1, &name);
     }
@@ -318,10 +316,7 @@ TEST_F(Profile, NormalMapMakers) {
             ASSERT_EQ(texels.size(), 64u);
             EXPECT_EQ(Bytes(texels.begin(), texels.begin() + 4),
                       withHeight ? (Bytes{128, 128, 255, 77}) : flat);
-            if (mipmap)
-                expectFullChain(GL_TEXTURE_2D, 4, 4);
-            else
-                expectLevelZeroOnly(GL_TEXTURE_2D);
+            expectLevels(GL_TEXTURE_2D, mipmap, 4, 4);
             glDeleteTextures(1, &name);
         }
     }
@@ -376,10 +371,7 @@ TEST_F(CompressedProfile, Dxt1CubeMap) {
         for (GLenum face = 0; face < 6; ++face) {
             const GLenum target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
             EXPECT_EQ(storedLevel(target, 0), Bytes(8, uint8_t(0x10 * (face + 1))));
-            if (mipmap)
-                expectFullChain(target, 4, 4);
-            else
-                expectLevelZeroOnly(target);
+            expectLevels(target, mipmap, 4, 4);
         }
         if (!kCore) glDisable(GL_TEXTURE_CUBE_MAP);
         glDeleteTextures(1, &name);
