@@ -27,13 +27,22 @@ GLint levelParameter(GLenum target, GLint level, GLenum name) {
     return value;
 }
 
-// The proxy that answers for the target; 0 for a target these uploads do not serve.
+// Rectangle textures are core from OpenGL 3.1; before, an extension offers them.
+bool hasRectangles() {
+    return glext::reaches(glext::currentGlVersion(), 3, 1) ||
+           extensionSupported("GL_ARB_texture_rectangle") ||
+           extensionSupported("GL_EXT_texture_rectangle") ||
+           extensionSupported("GL_NV_texture_rectangle");
+}
+
+// The proxy that answers for the target; 0 for a target these uploads do not serve, or one
+// the context lacks.
 GLenum proxyFor(GLenum target) {
     if (isCubeMapFace(target)) return GL_PROXY_TEXTURE_CUBE_MAP;
     switch (target) {
     case GL_TEXTURE_1D: return GL_PROXY_TEXTURE_1D;
     case GL_TEXTURE_2D: return GL_PROXY_TEXTURE_2D;
-    case GL_TEXTURE_RECTANGLE: return GL_PROXY_TEXTURE_RECTANGLE;
+    case GL_TEXTURE_RECTANGLE: return hasRectangles() ? GL_PROXY_TEXTURE_RECTANGLE : 0;
     default: return 0;
     }
 }
@@ -188,17 +197,22 @@ bool uploadTaken(Texture& image, GLenum target, bool mipmap) {
     if (image.getData() == nullptr) return false;
     int width = image.getWidth();
     int height = target == GL_TEXTURE_1D ? 1 : image.getHeight();
+    const bool core = glext::isCoreContext();
     if (image.isCompressed()) {
         if (!compressedTaken(image, target)) return false;
     } else {
         Formats formats;
-        if (!formatsFor(image.getNumComponents(), glext::isCoreContext(), formats)) return false;
+        if (!formatsFor(image.getNumComponents(), core, formats)) return false;
         if (mipmap && target == GL_TEXTURE_RECTANGLE) return false;
         const bool taken = mipmap ? mipmapBaseSize(target, formats, width, height)
                                   : glTakesImage(target, formats, width, height);
         if (!taken) return false;
     }
-    return image.upload(target, mipmap) && levelZeroIs(target, width, height);
+    if (!image.upload(target, mipmap)) return false;
+    // GLU picks its own level 0 in a compatibility context: any size of it is GL's yes.
+    if (mipmap && !core && !image.isCompressed())
+        return levelParameter(target, 0, GL_TEXTURE_WIDTH) > 0;
+    return levelZeroIs(target, width, height);
 }
 
 } // namespace texspec
