@@ -15,7 +15,8 @@ public:
 
     // Specifies the image into the texture object bound to target (with a GLU-built chain when
     // mipmap); true, or false without a GL call when there are no pixels. A core-profile
-    // context gets sized formats and a generated chain instead (see TextureProfile.h).
+    // context gets sized formats and a generated chain instead (see TextureProfile.h), and
+    // false without a GL call for a component count other than 1, 3 or 4.
     virtual bool upload(uint32_t target, bool mipmap);
 
     uint8_t* getData() const { return data; }
