@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "base/Separators.h"
 
 ArchiveFile::ArchiveFile(const std::string& path) {
@@ -51,4 +53,53 @@ int64_t ArchiveStream::read(void* destination, size_t count) {
 void ArchiveStream::skip(uint64_t count) {
     // Positions past the end are allowed, as a forward seek is; later reads then come back short.
     position_ += static_cast<int64_t>(std::min<uint64_t>(count, INT64_MAX - position_));
+}
+
+namespace {
+
+// The file's size and modification time in nanoseconds; false when fstat fails.
+bool stampOf(const ArchiveFile& file, int64_t& size, int64_t& modified) {
+    struct stat info;
+    if (!file.isOpen() || ::fstat(file.descriptor(), &info) != 0) return false;
+    size = int64_t(info.st_size);
+    modified = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return true;
+}
+
+} // namespace
+
+ArchiveWindow::ArchiveWindow(const ArchiveFile& file) : file_(file) {
+    stamped_ = stampOf(file_, size_, modified_);
+}
+
+bool ArchiveWindow::unchanged() const {
+    int64_t size = 0, modified = 0;
+    return stamped_ && stampOf(file_, size, modified) && size == size_ && modified == modified_;
+}
+
+const uint8_t* ArchiveWindow::view(int64_t offset, size_t count, size_t& available) {
+    available = 0;
+    if (count > kSize || offset < 0) return nullptr;
+    const int64_t bufferEnd = bufferStart_ + int64_t(bufferFill_);
+    const bool inside = offset >= bufferStart_ && offset <= bufferEnd &&
+                        (offset + int64_t(count) <= bufferEnd || bufferReachesEnd_);
+    if (!inside || !buffer_) {
+        if (!buffer_) buffer_.reset(new uint8_t[kSize]);
+        const bool forward = lastEnd_ >= 0 && offset >= lastEnd_ && offset - lastEnd_ < int64_t(kSize);
+        const size_t wanted = forward ? kSize : count;
+        bufferFill_ = 0;
+        const int64_t got = file_.readAt(offset, buffer_.get(), wanted);
+        if (got < 0 || !unchanged()) return nullptr;
+        bufferStart_ = offset;
+        bufferFill_ = size_t(got);
+        bufferReachesEnd_ = size_t(got) < wanted;
+    }
+    lastEnd_ = offset + int64_t(count);
+    available = std::min(count, size_t(bufferStart_ + int64_t(bufferFill_) - offset));
+    return buffer_.get() + (offset - bufferStart_);
+}
+
+int64_t ArchiveWindow::readAt(int64_t offset, void* destination, size_t count) {
+    const int64_t got = file_.readAt(offset, destination, count);
+    return got >= 0 && unchanged() ? got : -1;
 }

@@ -6,61 +6,45 @@
 #include "base/Separators.h"
 #include "files/FileSources.h"
 #include "files/internal/ArchiveFile.h"
+#include "files/internal/ZipDirectoryLocation.h"
 #include "files/internal/ZipMember.h"
 #include "files/internal/ZipRecordReaders.h"
 
 namespace {
 
-constexpr size_t kSearchWindow = 1024;
-// Consecutive windows overlap by one end record, so a record on a window border is still seen.
-constexpr int64_t kSearchStep = kSearchWindow - kZipEndRecordSize;
-constexpr int64_t kSearchRange = kZipEndRecordSize + kZipMaxCommentLength;
 constexpr uint16_t kMaxNameLength = 1023;
-
-// The file offset of the end record nearest to the end of the file, or -1 when the last
-// 22 + 65535 bytes hold none.
-int64_t findEndRecord(const ArchiveFile& archive, ZipEndRecord& record) {
-    uint8_t window[kSearchWindow];
-    int64_t position = archive.length();
-    int64_t limit = position >= kSearchRange ? position - kSearchRange : 0;
-    while (position > limit) {
-        position = position > kSearchStep ? position - kSearchStep : 0;
-        int64_t count = archive.readAt(position, window, sizeof window);
-        if (count < static_cast<int64_t>(kZipEndRecordSize)) continue;
-        for (int64_t i = count - static_cast<int64_t>(kZipEndRecordSize); i >= 1; --i) {
-            if (readU32le(window + i) != kZipEndSignature) continue;
-            readZipEndRecord(window + i, static_cast<size_t>(count - i), record);
-            return position + i;
-        }
-    }
-    return -1;
-}
 
 } // namespace
 
-ZipFileSystem::ZipFileSystem(const std::string& archivePath) : fileName(archivePath) {
-    ArchiveFile archive(fileName);
-    if (!archive.isOpen()) return;
+ZipFileSystem::ZipFileSystem(const std::string& archivePath)
+    : fileName(archivePath), archive(new ArchiveFile(archivePath)) {
+    if (!archive->isOpen()) {
+        archive.reset();
+        return;
+    }
+    // Made before the directory is read: member reads fail once the file changes after this.
+    members.reset(new ZipMemberReader(*archive));
     failed = 0;
-    readDirectory(archive);
+    readDirectory();
     std::printf("Added zip source: %s\n", fileName.c_str());
 }
 
 ZipFileSystem::~ZipFileSystem() = default;
 
-void ZipFileSystem::readDirectory(const ArchiveFile& archive) {
-    ZipEndRecord end;
-    if (findEndRecord(archive, end) < 0) return;
-    walkDirectory(archive, end.directoryOffset);
+void ZipFileSystem::readDirectory() {
+    const ZipDirectoryLocation location = locateZipDirectory(*archive);
+    if (!location.found) return;
+    directoryFound = true;
+    walkDirectory(location.directoryOffset, location.shift, location.zip64);
 }
 
-void ZipFileSystem::walkDirectory(const ArchiveFile& archive, uint32_t directoryOffset) {
+void ZipFileSystem::walkDirectory(uint64_t directoryOffset, uint64_t shift, bool zip64) {
     // A seek past the end of the file succeeds here; an offset there cannot hold a directory.
-    if (directoryOffset > archive.length()) {
+    if (directoryOffset > uint64_t(archive->length())) {
         failed = 1;
         return;
     }
-    ArchiveStream stream(archive, directoryOffset);
+    ArchiveStream stream(*archive, int64_t(directoryOffset));
     for (;;) {
         uint8_t record[kZipCentralHeaderSize];
         int64_t count = stream.read(record, sizeof record);
@@ -71,7 +55,7 @@ void ZipFileSystem::walkDirectory(const ArchiveFile& archive, uint32_t directory
         if (count < static_cast<int64_t>(sizeof record)) return;
         ZipCentralHeader header;
         readZipCentralHeader(record, sizeof record, header);
-        if (header.signature == kZipEndSignature) return;
+        if (header.signature == kZipEndSignature || (zip64 && header.signature == kZip64EndSignature)) return;
         if (header.signature != kZipCentralSignature || header.nameLength > kMaxNameLength) {
             failed = 1;
             return;
@@ -83,9 +67,25 @@ void ZipFileSystem::walkDirectory(const ArchiveFile& archive, uint32_t directory
             return;
         }
         name.resize(static_cast<size_t>(nameCount));
-        stream.skip(uint64_t(header.extraLength) + header.commentLength);
+        Zip64MemberFields fields{header.uncompressedSize, header.compressedSize, header.localHeaderOffset};
+        if (needsZip64Extra(header)) {
+            std::string extra(header.extraLength, '\0');
+            const int64_t extraCount = stream.read(extra.data(), extra.size());
+            if (extraCount < 0) {
+                failed = 1;
+                return;
+            }
+            fields = readZip64MemberFields(header, reinterpret_cast<const uint8_t*>(extra.data()), size_t(extraCount));
+            stream.skip(header.commentLength);
+        } else {
+            stream.skip(uint64_t(header.extraLength) + header.commentLength);
+        }
         for (char& c : name) c = lowerAscii(c);
-        entries.push_back(ZipEntry{std::move(name), header});
+        // An offset that the shift would carry past 2^64 lies beyond any file.
+        const uint64_t localOffset =
+            fields.localHeaderOffset <= UINT64_MAX - shift ? fields.localHeaderOffset + shift : UINT64_MAX;
+        entries.push_back(
+            ZipEntry{std::move(name), header, fields.compressedSize, fields.uncompressedSize, localOffset});
         const ZipEntry& entry = entries.back();
         index.emplace(std::string_view(entry.name), &entry);
     }
@@ -98,15 +98,13 @@ std::string ZipFileSystem::lookupKey(const std::string& name) {
 FileData* ZipFileSystem::getFile(const std::string& name) {
     auto found = index.find(lookupKey(name));
     if (found == index.end()) return nullptr;
-    return readEntry(found->second->header);
+    return readEntry(*found->second);
 }
 
-FileData* ZipFileSystem::readEntry(const ZipCentralHeader& header) {
+FileData* ZipFileSystem::readEntry(const ZipEntry& entry) {
     // Encrypted data cannot be read without its key, and some of it even inflates to garbage.
-    if ((header.flags & kZipFlagEncrypted) != 0) return nullptr;
-    ArchiveFile archive(fileName);
-    if (!archive.isOpen()) return nullptr;
-    return readZipMember(archive, header);
+    if ((entry.header.flags & kZipFlagEncrypted) != 0 || !members) return nullptr;
+    return members->read(entry);
 }
 
 bool addZipSource(const char* archivePath) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,14 +13,24 @@
 
 class ArchiveFile;
 class FileData;
+class ZipMemberReader;
 
-// One central directory record: the name with ASCII capitals lowered (separators as stored)
-// and the whole record.
+// One central directory record: the name with ASCII capitals lowered (separators as stored),
+// the whole record, and the member's sizes and place as the archive means them: from the ZIP64
+// extra field where the record holds 0xFFFFFFFF, and the local header's offset from the start
+// of the file, data before the archive that its offsets leave out counted.
 struct ZipEntry {
     std::string name;
     ZipCentralHeader header;
+    uint64_t compressedSize = 0;
+    uint64_t uncompressedSize = 0;
+    uint64_t localHeaderOffset = 0;
 };
 
+// The archive stays open while the source lives (one descriptor per source, none when the
+// archive did not open): a member is read from the file whose directory was read, even after the
+// path is removed or names another file. A member read fails once that file has changed in place
+// (its size or modification time differs from when the directory was read).
 class ZipFileSystem : public FileSystem {
 public:
     // Reads the archive's central directory and prints "Added zip source: PATH" once the file
@@ -36,17 +47,24 @@ public:
     FileData* getFile(const std::string& name) override;
 
     const std::list<ZipEntry>& getEntries() const { return entries; }
+    // Whether an end record was found: a file without one (not a ZIP archive, or cut short) is
+    // a source that serves nothing.
+    bool hasDirectory() const { return directoryFound; }
     // The lookup key of a requested name: '\\' becomes '/', A to Z are lowered.
     static std::string lookupKey(const std::string& name);
 
 private:
-    void readDirectory(const ArchiveFile& archive);
-    void walkDirectory(const ArchiveFile& archive, uint32_t directoryOffset);
-    FileData* readEntry(const ZipCentralHeader& header);
+    void readDirectory();
+    void walkDirectory(uint64_t directoryOffset, uint64_t shift, bool zip64);
+    FileData* readEntry(const ZipEntry& entry);
 
     std::string fileName;
     std::list<ZipEntry> entries;
     uint8_t failed = 1;
+    bool directoryFound = false;
+    std::unique_ptr<ArchiveFile> archive;
+    std::unique_ptr<ZipMemberReader> members; // reads from archive
+
     // Names to the first entry of that name in directory order; points into entries.
     std::unordered_map<std::string_view, const ZipEntry*> index;
 };

@@ -36,11 +36,16 @@ private:
     bool started_ = false;
 };
 
-struct DecompressorDeleter {
-    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
-};
-
 } // namespace
+
+ZipDecompressor::~ZipDecompressor() {
+    if (decompressor_ != nullptr) libdeflate_free_decompressor(decompressor_);
+}
+
+libdeflate_decompressor* ZipDecompressor::get() {
+    if (decompressor_ == nullptr) decompressor_ = libdeflate_alloc_decompressor();
+    return decompressor_;
+}
 
 // One inflate call over all the compressed data: zlib then sees what a chunked feed would, and
 // only the final status decides.
@@ -54,10 +59,10 @@ bool inflateZipMemberWithZlib(uint8_t* buffer, const ZipCentralHeader& header, c
 
 // libdeflate takes some streams that zlib refuses (the reserved length and distance codes),
 // so its answer is trusted only when the bytes match the CRC-32 the archive recorded for them.
-bool inflateZipMemberWithLibdeflate(uint8_t* buffer, const ZipCentralHeader& header, const uint8_t* input) {
+bool inflateZipMemberWithLibdeflate(uint8_t* buffer, const ZipCentralHeader& header, const uint8_t* input,
+                                    ZipDecompressor& decompressor) {
     if (header.compressedSize == 0 || header.uncompressedSize == 0) return false;
-    std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
-    if (!decompressor) return false;
+    if (decompressor.get() == nullptr) return false;
     size_t produced = 0;
     const libdeflate_result result = libdeflate_deflate_decompress(
         decompressor.get(), input, header.compressedSize, buffer, header.uncompressedSize, &produced);
@@ -69,7 +74,18 @@ bool inflateZipMemberWithLibdeflate(uint8_t* buffer, const ZipCentralHeader& hea
     return false;
 }
 
-bool inflateZipMember(uint8_t* buffer, const ZipCentralHeader& header, const uint8_t* input) {
-    return inflateZipMemberWithLibdeflate(buffer, header, input) ||
+bool inflateZipMemberWithLibdeflate(uint8_t* buffer, const ZipCentralHeader& header, const uint8_t* input) {
+    ZipDecompressor decompressor;
+    return inflateZipMemberWithLibdeflate(buffer, header, input, decompressor);
+}
+
+bool inflateZipMember(uint8_t* buffer, const ZipCentralHeader& header, const uint8_t* input,
+                      ZipDecompressor& decompressor) {
+    return inflateZipMemberWithLibdeflate(buffer, header, input, decompressor) ||
            inflateZipMemberWithZlib(buffer, header, input);
+}
+
+bool inflateZipMember(uint8_t* buffer, const ZipCentralHeader& header, const uint8_t* input) {
+    ZipDecompressor decompressor;
+    return inflateZipMember(buffer, header, input, decompressor);
 }

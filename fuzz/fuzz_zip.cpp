@@ -27,10 +27,10 @@ constexpr int kMaxMembersRead = 64;
 
 // The entry read as the source reads it against its reading through zlib alone.
 void compareWithZlib(const ArchiveFile& file, const ZipEntry& entry) {
-    std::unique_ptr<FileData> served(readZipMember(file, entry.header));
-    std::unique_ptr<FileData> reference(readZipMember(file, entry.header, inflateZipMemberWithZlib));
+    std::unique_ptr<FileData> served(readZipMember(file, entry));
+    std::unique_ptr<FileData> reference(readZipMember(file, entry, inflateZipMemberWithZlib));
     if (served != nullptr && reference == nullptr) {
-        std::unique_ptr<FileData> lenient(readZipMember(file, entry.header, inflateZipMemberWithLibdeflate));
+        std::unique_ptr<FileData> lenient(readZipMember(file, entry, inflateZipMemberWithLibdeflate));
         const bool knownDifference = lenient != nullptr && lenient->getLength() == served->getLength() &&
                                      std::memcmp(lenient->getCurrentPtr(), served->getCurrentPtr(),
                                                  size_t(served->getLength())) == 0;

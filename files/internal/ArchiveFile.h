@@ -1,6 +1,6 @@
 #pragma once
 // A read-only archive file: opened once, read at explicit offsets, closed with the object.
-// The archive sources open their file anew for every operation and hold no handle in between.
+// The RAR source opens its file anew for every operation; a ZIP source keeps one open.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,4 +45,39 @@ private:
     int64_t bufferStart_ = 0;    // file offset of buffer_[0]
     size_t bufferFill_ = 0;
     std::unique_ptr<uint8_t[]> buffer_;
+};
+
+// Reads of a kept archive file by a source that reads many records from it over its life. Small
+// reads come through one buffer, filled ahead while the reads move forward through the file, so
+// members read in file order cost one system call per buffer instead of one each; a read that
+// jumps elsewhere takes only what it asks for. Every read from the file fails once the file has
+// changed in place since the window was made (its size or modification time differ); what the
+// buffer already holds was read before.
+class ArchiveWindow {
+public:
+    static constexpr size_t kSize = 64 * 1024;
+
+    // Takes the file's size and modification time now.
+    explicit ArchiveWindow(const ArchiveFile& file);
+
+    const ArchiveFile& file() const { return file_; }
+    // count bytes (at most kSize) at offset: a pointer valid until the next call, with available
+    // set to how many of them there are (fewer only at the end of the file); null when the read
+    // fails or the file has changed.
+    const uint8_t* view(int64_t offset, size_t count, size_t& available);
+    // ArchiveFile::readAt, straight into destination; -1 also when the file has changed.
+    int64_t readAt(int64_t offset, void* destination, size_t count);
+
+private:
+    bool unchanged() const;
+
+    const ArchiveFile& file_;
+    bool stamped_ = false;
+    int64_t size_ = 0;
+    int64_t modified_ = 0;
+    std::unique_ptr<uint8_t[]> buffer_;
+    int64_t bufferStart_ = 0;
+    size_t bufferFill_ = 0;
+    bool bufferReachesEnd_ = false;
+    int64_t lastEnd_ = -1; // where the last view ended: a view from there on reads ahead
 };

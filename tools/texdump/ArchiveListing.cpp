@@ -9,7 +9,7 @@ bool listZipMembers(const std::string& archive, std::vector<ArchiveMember>& memb
     ZipFileSystem zip(archive);
     if (!zip.isOk()) return false;
     for (const ZipEntry& entry : zip.getEntries()) {
-        members.push_back(ArchiveMember{entry.name, entry.header.uncompressedSize});
+        members.push_back(ArchiveMember{entry.name, entry.uncompressedSize});
     }
     return true;
 }
