@@ -88,6 +88,7 @@ const uint8_t* ArchiveWindow::view(int64_t offset, size_t count, size_t& availab
         const bool forward = lastEnd_ >= 0 && offset >= lastEnd_ && offset - lastEnd_ < int64_t(kSize);
         const size_t wanted = forward ? kSize : count;
         bufferFill_ = 0;
+        ++fileReads_;
         const int64_t got = file_.readAt(offset, buffer_.get(), wanted);
         if (got < 0 || !unchanged()) return nullptr;
         bufferStart_ = offset;
@@ -100,6 +101,7 @@ const uint8_t* ArchiveWindow::view(int64_t offset, size_t count, size_t& availab
 }
 
 int64_t ArchiveWindow::readAt(int64_t offset, void* destination, size_t count) {
+    ++fileReads_;
     const int64_t got = file_.readAt(offset, destination, count);
     return got >= 0 && unchanged() ? got : -1;
 }

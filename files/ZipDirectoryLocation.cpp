@@ -72,12 +72,12 @@ bool startsDirectory(uint32_t signature, bool zip64) {
 
 // Whether the first central record at offset finds its local header when moved by shift.
 bool firstLocalHeaderFits(const ArchiveFile& archive, uint64_t offset, uint64_t shift) {
+    if (signatureAt(archive, offset) != kZipCentralSignature) return true; // an empty directory
     uint8_t fixed[kZipCentralHeaderSize];
     ZipCentralHeader header;
     if (archive.readAt(int64_t(offset), fixed, sizeof fixed) != int64_t(sizeof fixed) ||
         !readZipCentralHeader(fixed, sizeof fixed, header))
         return false;
-    if (header.signature != kZipCentralSignature) return true; // an empty directory
     uint64_t localOffset = header.localHeaderOffset;
     if (needsZip64Extra(header)) {
         std::unique_ptr<uint8_t[]> extra(new uint8_t[header.extraLength + 1]);
@@ -95,7 +95,11 @@ ZipDirectoryLocation locateZipDirectory(const ArchiveFile& archive) {
     ZipDirectoryLocation location;
     ZipEndRecord end;
     const int64_t endOffset = findEndRecord(archive, end);
-    if (endOffset < 0) return location;
+    if (endOffset < 0) {
+        location.emptyArchive =
+            archive.length() >= int64_t(kZipEndRecordSize) && signatureAt(archive, 0) == kZipEndSignature;
+        return location;
+    }
     location.found = true;
     uint64_t storedOffset = end.directoryOffset;
     uint64_t size = end.directorySize;

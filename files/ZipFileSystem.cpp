@@ -33,8 +33,8 @@ ZipFileSystem::~ZipFileSystem() = default;
 
 void ZipFileSystem::readDirectory() {
     const ZipDirectoryLocation location = locateZipDirectory(*archive);
+    directoryFound = location.found || location.emptyArchive;
     if (!location.found) return;
-    directoryFound = true;
     walkDirectory(location.directoryOffset, location.shift, location.zip64);
 }
 

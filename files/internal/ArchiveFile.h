@@ -67,6 +67,8 @@ public:
     const uint8_t* view(int64_t offset, size_t count, size_t& available);
     // ArchiveFile::readAt, straight into destination; -1 also when the file has changed.
     int64_t readAt(int64_t offset, void* destination, size_t count);
+    // How many reads went to the file.
+    size_t fileReads() const { return fileReads_; }
 
 private:
     bool unchanged() const;
@@ -80,4 +82,5 @@ private:
     size_t bufferFill_ = 0;
     bool bufferReachesEnd_ = false;
     int64_t lastEnd_ = -1; // where the last view ended: a view from there on reads ahead
+    size_t fileReads_ = 0;
 };

@@ -18,6 +18,9 @@ struct ZipDirectoryLocation {
     uint64_t shift = 0;
     // The directory is followed by a ZIP64 end record, whose signature ends the walk too.
     bool zip64 = false;
+    // No end record was found but the file starts with one: an archive of no members, whose
+    // end record the search leaves out (it never looks at a window's first byte).
+    bool emptyArchive = false;
 };
 
 // The directory offset is the stored one (the end record's, or the ZIP64 end record's) whenever

@@ -36,6 +36,8 @@ public:
     FileData* read(const ZipEntry& entry, ZipInflater inflater = nullptr);
     // The same for a central record as it is stored.
     FileData* read(const ZipCentralHeader& header, ZipInflater inflater = nullptr);
+    // How many reads went to the file.
+    size_t fileReads() const { return window_.fileReads(); }
 
 private:
     FileData* readAt(const ZipCentralHeader& header, int64_t localOffset, ZipInflater inflater);

@@ -105,9 +105,8 @@ TEST_P(NonRegularFiles, ArchiveSourcesAreNotRegistered) {
 INSTANTIATE_TEST_SUITE_P(Kinds, NonRegularFiles, testing::ValuesIn(kPaths),
                          [](const testing::TestParamInfo<NonRegularPath>& info) { return std::string(info.param.name); });
 
-// The archive is reopened for every member: one that became a FIFO since it was registered
-// serves nothing and does not block.
-TEST(NonRegularFiles, ZipArchiveReplacedByAFifoServesNothing) {
+// The source keeps the archive it opened: the FIFO now at its path is never opened.
+TEST(NonRegularFiles, ZipArchiveReplacedByAFifoIsNeverOpened) {
     testsupport::TempDir dir;
     const std::string archive = dir.file("a.zip");
     ASSERT_TRUE(testsupport::writeFile(archive, zipfixture::zipOf({zipfixture::stored("a.txt", "abc")})));
@@ -116,7 +115,8 @@ TEST(NonRegularFiles, ZipArchiveReplacedByAFifoServesNothing) {
         std::unique_ptr<FileData> before(source.getFile("a.txt"));
         if (!source.isOk() || before == nullptr) return false;
         if (::unlink(archive.c_str()) != 0 || ::mkfifo(archive.c_str(), 0600) != 0) return false;
-        return source.getFile("a.txt") == nullptr;
+        std::unique_ptr<FileData> after(source.getFile("a.txt"));
+        return after != nullptr && after->getLength() == 3;
     }));
 }
 

@@ -50,6 +50,11 @@ TEST(ZipCorpus, MembersServedOrRefused) {
         {"Zip.none.encrypted.zip", "first.txt", false, 0, 0},
         // The local extra field is stepped over by its length; its inner blocks are not read.
         {"Zip.badlocalextra.zip", "first.txt", true, 199, 0x03f00687},
+        // ZIP64 end records (DotNetZip): the values Python's zipfile reads.
+        {"Zip.zip64.zip", "jpg/test.jpg", true, 40372, 0x088814e3},
+        {"Zip.zip64.zip", "exe/test.exe", true, 45056, 0xcfb109c8},
+        {"Zip.zip64.zip", "\xd1\x82\xd0\xb5\xd1\x81\xd1\x82.txt", true, 15498, 0x9bd160fa},
+        {"Zip.zip64.compressedonly.zip", "test/test.txt", true, 15, 0xc6c3c95d},
     };
     for (const CorpusCase& c : cases) {
         std::unique_ptr<ZipFileSystem> zip = openQuietly(corpusZip(c.archive));
@@ -69,15 +74,12 @@ TEST(ZipCorpus, EveryMemberOfEveryArchiveReadsOrFailsCleanly) {
                               "Zip.Evil.zip"};
     for (const char* archive : archives) {
         std::unique_ptr<ZipFileSystem> zip = openQuietly(corpusZip(archive));
-        // ZIP64 archives fail: the directory offset 0xFFFFFFFF cannot be reached, or the walk
-        // meets the ZIP64 end record, a foreign signature.
-        bool zip64 = std::string(archive).find("zip64") != std::string::npos;
-        ASSERT_EQ(zip->isOk(), !zip64) << archive;
+        ASSERT_TRUE(zip->isOk()) << archive;
         for (const ZipEntry& entry : zip->getEntries()) {
             std::unique_ptr<FileData> data(zip->getFile(entry.name));
             // A member that is served has the size and CRC its directory record gives.
             if (!data) continue;
-            EXPECT_EQ(uint32_t(data->getLength()), entry.header.uncompressedSize) << archive << ": " << entry.name;
+            EXPECT_EQ(uint64_t(data->getLength()), entry.uncompressedSize) << archive << ": " << entry.name;
             EXPECT_EQ(crcOf(*data), entry.header.crc32) << archive << ": " << entry.name;
         }
     }

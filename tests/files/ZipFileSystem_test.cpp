@@ -1,10 +1,17 @@
 #include "files/ZipFileSystem.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -406,17 +413,89 @@ TEST(ZipFileSystem, LocalHeaderMustBeThereInFull) {
     }
 }
 
-TEST(ZipFileSystem, SourceDoesNotHoldTheArchiveOpen) {
+// Sets the file's modification time an hour later than it is.
+bool touchLater(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return false;
+    struct timespec times[2] = {info.st_atim, info.st_mtim};
+    times[1].tv_sec += 3600;
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+// The source keeps the archive it opened: a member read serves that file's bytes whatever the
+// path names now, and nothing once the file itself has changed (its size or modification
+// time). Member a is read before the change, member b after it, from the file.
+TEST(ZipFileSystem, SourceServesTheArchiveItOpened) {
     testsupport::TempDir dir;
-    Opened zip = openBytes(dir, zipOf({stored("a", "one")}));
-    ASSERT_TRUE(zip.source->isOk());
-    // Replacing the file is seen by the next read: every member read opens the archive anew.
-    ASSERT_TRUE(testsupport::writeFile(dir.file("test.zip"), zipOf({stored("a", "two")})));
-    std::unique_ptr<FileData> data(zip.source->getFile("a"));
-    ASSERT_TRUE(data);
-    EXPECT_EQ(contentsOf(*data), "two");
-    std::remove(dir.file("test.zip").c_str());
-    EXPECT_EQ(zip.source->getFile("a"), nullptr);
+    const std::string path = dir.file("test.zip");
+    const std::string other = dir.file("other.zip");
+    const std::string original = zipOf({stored("a", "one"), stored("b", "bee")});
+    const std::string sameSize = zipOf({stored("a", "two"), stored("b", "BEE")});
+    const std::string longer = zipOf({stored("a", "three"), stored("b", "beetle")});
+    struct Case {
+        const char* what;
+        std::function<bool()> change;
+        const char* b; // null: not served
+    };
+    const Case cases[] = {
+        {"left alone", [] { return true; }, "bee"},
+        {"replaced by a rename",
+         [&] { return testsupport::writeFile(other, sameSize) && std::rename(other.c_str(), path.c_str()) == 0; },
+         "bee"},
+        {"removed", [&] { return std::remove(path.c_str()) == 0; }, "bee"},
+        {"rewritten in place, longer", [&] { return testsupport::writeFile(path, longer); }, nullptr},
+        {"rewritten in place, same size, later",
+         [&] { return testsupport::writeFile(path, sameSize) && touchLater(path); }, nullptr},
+        {"touched", [&] { return touchLater(path); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(testsupport::writeFile(path, original)) << c.what;
+        Opened zip = openZip(path);
+        ASSERT_TRUE(zip.source->isOk()) << c.what;
+        std::unique_ptr<FileData> a(zip.source->getFile("a"));
+        ASSERT_TRUE(a) << c.what;
+        EXPECT_EQ(contentsOf(*a), "one") << c.what;
+        ASSERT_TRUE(c.change()) << c.what;
+        std::unique_ptr<FileData> b(zip.source->getFile("b"));
+        EXPECT_EQ(b != nullptr, c.b != nullptr) << c.what;
+        if (b && c.b) {
+            EXPECT_EQ(contentsOf(*b), c.b) << c.what;
+        }
+    }
+}
+
+// Each source holds one descriptor while it lives (none when its archive did not open), and it
+// is not handed to programs the process starts.
+TEST(ZipFileSystem, OneDescriptorPerSource) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("test.zip"), zipOf({stored("a", "one")})));
+    auto openDescriptors = [] {
+        size_t count = 0;
+        for (const auto& item : std::filesystem::directory_iterator("/proc/self/fd")) {
+            (void)item;
+            ++count;
+        }
+        return count;
+    };
+    const size_t before = openDescriptors();
+    {
+        std::vector<Opened> sources;
+        for (int i = 0; i < 5; ++i) sources.push_back(openZip(dir.file("test.zip")));
+        sources.push_back(openZip(dir.file("absent.zip")));
+        EXPECT_EQ(openDescriptors(), before + 5);
+        for (Opened& source : sources) std::unique_ptr<FileData>(source.source->getFile("a"));
+        EXPECT_EQ(openDescriptors(), before + 5);
+        for (int fd = 0; fd < 1024; ++fd) {
+            const int flags = ::fcntl(fd, F_GETFD);
+            char target[256] = {};
+            const std::string link = "/proc/self/fd/" + std::to_string(fd);
+            const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+            if (flags >= 0 && length > 0 && std::string(target, size_t(length)) == dir.file("test.zip")) {
+                EXPECT_NE(flags & FD_CLOEXEC, 0) << fd;
+            }
+        }
+    }
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 TEST(ZipFileSystem, ArchivePathMayUseBackslashes) {

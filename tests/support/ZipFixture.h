@@ -16,6 +16,13 @@ namespace zipfixture {
 using littleendian::put16;
 using littleendian::put32;
 
+inline void put64(std::string& out, uint64_t value) {
+    put32(out, uint32_t(value));
+    put32(out, uint32_t(value >> 32));
+}
+
+constexpr uint32_t kMarker = 0xFFFFFFFF;
+
 inline uint32_t crc32Of(const std::string& bytes) {
     return static_cast<uint32_t>(
         ::crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
@@ -56,6 +63,12 @@ struct Member {
     uint32_t centralSignature = 0x02014b50;
     std::string payloadOverride;    // written as the member data instead of the computed one
     bool usePayloadOverride = false;
+    // ZIP64: both sizes and the local header offset only in a ZIP64 extra block of the central
+    // record (its 32-bit fields 0xFFFFFFFF), the sizes also in one of the local header.
+    bool zip64 = false;
+    bool overrideSizes64 = false;   // the ZIP64 blocks' sizes, instead of the real ones
+    uint64_t compressedSize64 = 0;
+    uint64_t uncompressedSize64 = 0;
 };
 
 struct Layout {
@@ -66,7 +79,24 @@ struct Layout {
     uint32_t directoryOffset = 0;
     bool omitEndRecord = false;
     std::string prefix;             // bytes before the first local header
+    // A ZIP64 end record and locator before the end record, whose counts, size and offset are
+    // then 0xFFFF and 0xFFFFFFFF; made also for a directory beyond 4 GiB. Without it the end
+    // record's counts wrap at 65,536.
+    bool zip64End = false;
+    // Bytes before the archive that its offsets count but build() leaves out (written as a
+    // hole): offsets past 4 GiB without 4 GiB of bytes. Members placed beyond 4 GiB get ZIP64
+    // offsets.
+    uint64_t countedGap = 0;
 };
+
+// The ZIP64 extra block of a central record: the fields its 32-bit ones leave to it, in order.
+inline std::string zip64Block(const std::vector<uint64_t>& fields) {
+    std::string block;
+    put16(block, 0x0001);
+    put16(block, uint32_t(8 * fields.size()));
+    for (uint64_t field : fields) put64(block, field);
+    return block;
+}
 
 // The archive bytes for a layout.
 inline std::string build(const Layout& layout) {
@@ -78,7 +108,18 @@ inline std::string build(const Layout& layout) {
         uint32_t crc = member.overrideCrc ? member.crc : crc32Of(member.data);
         uint32_t compressed = member.overrideSizes ? member.compressedSize : uint32_t(payload.size());
         uint32_t uncompressed = member.overrideSizes ? member.uncompressedSize : uint32_t(member.data.size());
-        uint32_t localOffset = uint32_t(out.size());
+        const uint64_t localOffset = layout.countedGap + out.size();
+        const uint64_t compressed64 = member.overrideSizes64 ? member.compressedSize64 : compressed;
+        const uint64_t uncompressed64 = member.overrideSizes64 ? member.uncompressedSize64 : uncompressed;
+        std::string centralExtra, localExtra = member.separateLocalExtra ? member.localExtra : member.extra;
+        if (member.zip64) {
+            centralExtra = zip64Block({uncompressed64, compressed64, localOffset});
+            localExtra = zip64Block({uncompressed64, compressed64}) + localExtra;
+            compressed = uncompressed = kMarker;
+        } else if (localOffset >= kMarker) {
+            centralExtra = zip64Block({localOffset});
+        }
+        centralExtra += member.extra;
 
         put32(out, member.localSignature);
         put16(out, 20);
@@ -89,7 +130,6 @@ inline std::string build(const Layout& layout) {
         put32(out, member.zeroLocalSizes ? 0 : crc);
         put32(out, member.zeroLocalSizes ? 0 : compressed);
         put32(out, member.zeroLocalSizes ? 0 : uncompressed);
-        const std::string& localExtra = member.separateLocalExtra ? member.localExtra : member.extra;
         put16(out, uint32_t(member.name.size()));
         put16(out, uint32_t(localExtra.size()));
         out += member.name;
@@ -113,25 +153,49 @@ inline std::string build(const Layout& layout) {
         put32(directory, compressed);
         put32(directory, uncompressed);
         put16(directory, uint32_t(member.name.size()));
-        put16(directory, uint32_t(member.extra.size()));
+        put16(directory, uint32_t(centralExtra.size()));
         put16(directory, uint32_t(member.comment.size()));
         put16(directory, 0);
         put16(directory, 0);
         put32(directory, 0);
-        put32(directory, localOffset);
+        put32(directory, localOffset >= kMarker || member.zip64 ? kMarker : uint32_t(localOffset));
         directory += member.name;
-        directory += member.extra;
+        directory += centralExtra;
         directory += member.comment;
     }
-    uint32_t directoryOffset = layout.overrideDirectoryOffset ? layout.directoryOffset : uint32_t(out.size());
+    const uint64_t realDirectoryOffset = layout.countedGap + out.size();
+    uint32_t directoryOffset = layout.overrideDirectoryOffset ? layout.directoryOffset : uint32_t(realDirectoryOffset);
     out += directory;
     if (layout.omitEndRecord) return out;
+    const bool zip64End = layout.zip64End || realDirectoryOffset >= kMarker;
+    uint32_t count = uint32_t(layout.members.size());
+    uint32_t directorySize = uint32_t(directory.size());
+    if (zip64End) {
+        const uint64_t endOffset = layout.countedGap + out.size();
+        put32(out, 0x06064b50);
+        put64(out, 44);
+        put16(out, 45);
+        put16(out, 45);
+        put32(out, 0);
+        put32(out, 0);
+        put64(out, layout.members.size());
+        put64(out, layout.members.size());
+        put64(out, directory.size());
+        put64(out, layout.overrideDirectoryOffset ? layout.directoryOffset : realDirectoryOffset);
+        put32(out, 0x07064b50);
+        put32(out, 0);
+        put64(out, endOffset);
+        put32(out, 1);
+        count = 0xFFFF;
+        directorySize = kMarker;
+        directoryOffset = kMarker;
+    }
     put32(out, 0x06054b50);
     put16(out, 0);
     put16(out, 0);
-    put16(out, uint32_t(layout.members.size()));
-    put16(out, uint32_t(layout.members.size()));
-    put32(out, uint32_t(directory.size()));
+    put16(out, count);
+    put16(out, count);
+    put32(out, directorySize);
     put32(out, directoryOffset);
     put16(out, uint32_t(layout.archiveComment.size()));
     out += layout.archiveComment;
