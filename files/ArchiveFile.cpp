@@ -55,27 +55,17 @@ void ArchiveStream::skip(uint64_t count) {
     position_ += static_cast<int64_t>(std::min<uint64_t>(count, INT64_MAX - position_));
 }
 
-namespace {
-
-// The file's size and modification time in nanoseconds; false when fstat fails.
-bool stampOf(const ArchiveFile& file, int64_t& size, int64_t& modified) {
+FileStamp stampOf(const ArchiveFile& file) {
+    FileStamp stamp;
     struct stat info;
-    if (!file.isOpen() || ::fstat(file.descriptor(), &info) != 0) return false;
-    size = int64_t(info.st_size);
-    modified = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    return true;
+    if (!file.isOpen() || ::fstat(file.descriptor(), &info) != 0) return stamp;
+    stamp.taken = true;
+    stamp.size = int64_t(info.st_size);
+    stamp.modified = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return stamp;
 }
 
-} // namespace
-
-ArchiveWindow::ArchiveWindow(const ArchiveFile& file) : file_(file) {
-    stamped_ = stampOf(file_, size_, modified_);
-}
-
-bool ArchiveWindow::unchanged() const {
-    int64_t size = 0, modified = 0;
-    return stamped_ && stampOf(file_, size, modified) && size == size_ && modified == modified_;
-}
+bool ArchiveWindow::unchanged() const { return stampOf(file_) == stamp_; }
 
 const uint8_t* ArchiveWindow::view(int64_t offset, size_t count, size_t& available) {
     available = 0;

@@ -104,7 +104,10 @@ FileData* ZipFileSystem::getFile(const std::string& name) {
 FileData* ZipFileSystem::readEntry(const ZipEntry& entry) {
     // Encrypted data cannot be read without its key, and some of it even inflates to garbage.
     if ((entry.header.flags & kZipFlagEncrypted) != 0 || !members) return nullptr;
-    return members->read(entry);
+    // One thread at a time reads through the window; the others read alone meanwhile.
+    std::unique_lock<std::mutex> alone(membersLock, std::try_to_lock);
+    if (alone.owns_lock()) return members->read(entry);
+    return ZipMemberReader(*archive, members->stamp()).read(entry);
 }
 
 bool addZipSource(const char* archivePath) {

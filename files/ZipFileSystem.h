@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,7 +31,8 @@ struct ZipEntry {
 // The archive stays open while the source lives (one descriptor per source, none when the
 // archive did not open): a member is read from the file whose directory was read, even after the
 // path is removed or names another file. A member read fails once that file has changed in place
-// (its size or modification time differs from when the directory was read).
+// (its size or modification time differs from when the directory was read). getFile may be
+// called from many threads at once.
 class ZipFileSystem : public FileSystem {
 public:
     // Reads the archive's central directory and prints "Added zip source: PATH" once the file
@@ -64,6 +66,7 @@ private:
     bool directoryFound = false;
     std::unique_ptr<ArchiveFile> archive;
     std::unique_ptr<ZipMemberReader> members; // reads from archive
+    std::mutex membersLock;                   // held by the thread reading through members
 
     // Names to the first entry of that name in directory order; points into entries.
     std::unordered_map<std::string_view, const ZipEntry*> index;

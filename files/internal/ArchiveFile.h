@@ -47,6 +47,18 @@ private:
     std::unique_ptr<uint8_t[]> buffer_;
 };
 
+// A file's size and modification time (nanoseconds) at one moment: what a change in place moves.
+struct FileStamp {
+    bool taken = false; // false: fstat failed, and no later stamp equals this one
+    int64_t size = 0;
+    int64_t modified = 0;
+    bool operator==(const FileStamp& other) const {
+        return taken && other.taken && size == other.size && modified == other.modified;
+    }
+};
+
+FileStamp stampOf(const ArchiveFile& file);
+
 // Reads of a kept archive file by a source that reads many records from it over its life. Small
 // reads come through one buffer, filled ahead while the reads move forward through the file, so
 // members read in file order cost one system call per buffer instead of one each; a read that
@@ -57,10 +69,11 @@ class ArchiveWindow {
 public:
     static constexpr size_t kSize = 64 * 1024;
 
-    // Takes the file's size and modification time now.
-    explicit ArchiveWindow(const ArchiveFile& file);
+    // Reads fail once the file's stamp differs from this one.
+    ArchiveWindow(const ArchiveFile& file, const FileStamp& stamp) : file_(file), stamp_(stamp) {}
 
     const ArchiveFile& file() const { return file_; }
+    const FileStamp& stamp() const { return stamp_; }
     // count bytes (at most kSize) at offset: a pointer valid until the next call, with available
     // set to how many of them there are (fewer only at the end of the file); null when the read
     // fails or the file has changed.
@@ -74,9 +87,7 @@ private:
     bool unchanged() const;
 
     const ArchiveFile& file_;
-    bool stamped_ = false;
-    int64_t size_ = 0;
-    int64_t modified_ = 0;
+    const FileStamp stamp_;
     std::unique_ptr<uint8_t[]> buffer_;
     int64_t bufferStart_ = 0;
     size_t bufferFill_ = 0;

@@ -24,7 +24,9 @@ bool isPlausibleZipMember(const ZipCentralHeader& header);
 // once the file has changed in place) and with one kept libdeflate decompressor.
 class ZipMemberReader {
 public:
-    explicit ZipMemberReader(const ArchiveFile& archive) : window_(archive) {}
+    // Reads fail once the archive's stamp differs from the given one (by default, its stamp now).
+    explicit ZipMemberReader(const ArchiveFile& archive) : window_(archive, stampOf(archive)) {}
+    ZipMemberReader(const ArchiveFile& archive, const FileStamp& stamp) : window_(archive, stamp) {}
 
     // The member's bytes followed by one zero byte (not counted), or null when the local header
     // is missing or damaged, the method is neither stored nor deflated, the sizes are
@@ -38,6 +40,7 @@ public:
     FileData* read(const ZipCentralHeader& header, ZipInflater inflater = nullptr);
     // How many reads went to the file.
     size_t fileReads() const { return window_.fileReads(); }
+    const FileStamp& stamp() const { return window_.stamp(); }
 
 private:
     FileData* readAt(const ZipCentralHeader& header, int64_t localOffset, ZipInflater inflater);

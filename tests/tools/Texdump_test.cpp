@@ -206,6 +206,39 @@ TEST_F(TexdumpRun, FromAZipArchive) {
     EXPECT_NE(run.out.find("tex/a.tga: 2x2, 3 components"), std::string::npos) << run.out;
 }
 
+// A file given with --zip that holds no ZIP directory is a source that serves nothing, and the
+// tool names it: a failure for --list, a note before the images otherwise. A ZIP archive of no
+// members has a directory.
+TEST_F(TexdumpRun, ZipFileWithoutADirectoryIsNamed) {
+    ASSERT_TRUE(testsupport::writeFile(dir.file("a.tga"), large));
+    const std::string archive = zipfixture::zipOf({zipfixture::stored("tex/a.tga", large)});
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool directory;
+    } cases[] = {
+        {"PNG", imagefiles::png(3, 2, 3, imagefiles::pattern(3, 2, 3)), false},
+        {"empty", "", false},
+        {"cut archive", archive.substr(0, archive.size() - 12), false},
+        {"no members", zipfixture::zipOf({}), true},
+        {"archive", archive, true},
+    };
+    const std::string note = "texdump: fake.zip: no ZIP directory (not a ZIP archive?)\n";
+    for (const auto& c : cases) {
+        ASSERT_TRUE(testsupport::writeFile(dir.file("fake.zip"), c.bytes));
+        ToolRun run = texdump("--zip fake.zip --list", dir.path());
+        EXPECT_EQ(run.status, c.directory ? 0 : 1) << c.what;
+        EXPECT_EQ(run.err, c.directory ? "" : note) << c.what;
+        EXPECT_EQ(run.out.rfind("Added zip source: fake.zip\n", 0), 0u) << c.what;
+        run = texdump("--zip fake.zip a.tga", dir.path());
+        EXPECT_EQ(run.status, 0) << c.what;
+        EXPECT_EQ(run.err, c.directory ? "" : note) << c.what;
+        EXPECT_EQ(run.out, "Added zip source: fake.zip\n"
+                           "a.tga: 2x2, 3 components, format 0x1907, 1 levels, uncompressed, 12 bytes\n")
+            << c.what;
+    }
+}
+
 TEST_F(TexdumpRun, FromARarArchive) {
     const std::string archive = rarfixture::archive({rarfixture::file("a.tga", large)});
     ASSERT_TRUE(testsupport::writeFile(dir.file("textures.rar"), archive));

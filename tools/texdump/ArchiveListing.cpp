@@ -5,9 +5,10 @@
 #include "files/ZipFileSystem.h"
 #include "files/internal/RarKit.h"
 
-bool listZipMembers(const std::string& archive, std::vector<ArchiveMember>& members) {
+bool listZipMembers(const std::string& archive, std::vector<ArchiveMember>& members, bool& noDirectory) {
     ZipFileSystem zip(archive);
     if (!zip.isOk()) return false;
+    noDirectory = !zip.hasDirectory();
     for (const ZipEntry& entry : zip.getEntries()) {
         members.push_back(ArchiveMember{entry.name, entry.uncompressedSize});
     }

@@ -10,7 +10,7 @@ struct ArchiveMember {
     uint64_t size;    // bytes once extracted
 };
 
-// False when the archive cannot be read as one (a ZIP file without a directory lists nothing,
-// as the ZIP source then serves nothing).
-bool listZipMembers(const std::string& archive, std::vector<ArchiveMember>& members);
+// False when the archive cannot be read as one. A ZIP file without a directory lists nothing,
+// as the ZIP source then serves nothing, and sets noDirectory.
+bool listZipMembers(const std::string& archive, std::vector<ArchiveMember>& members, bool& noDirectory);
 bool listRarMembers(const std::string& archive, std::vector<ArchiveMember>& members);

@@ -60,10 +60,22 @@ private:
     std::unique_ptr<std::FILE, FileCloser> results_;
 };
 
-bool registerSource(const SourceOption& source) {
+// A file given with --zip that holds no ZIP directory is registered, as addZipSource does, and
+// serves nothing; the tool says so.
+constexpr const char* kNoZipDirectory = "no ZIP directory (not a ZIP archive?)";
+
+// As addZipSource, keeping sight of the source to learn whether it found a directory.
+bool registerZipSource(const std::string& path, bool& noDirectory) {
+    auto* zip = new ZipFileSystem(path);
+    if (!addFileSystem(zip)) return false;
+    noDirectory = !zip->hasDirectory();
+    return true;
+}
+
+bool registerSource(const SourceOption& source, bool& noDirectory) {
     switch (source.kind) {
     case SourceKind::Folder: return addFolderSource(source.path.c_str());
-    case SourceKind::Zip: return addZipSource(source.path.c_str());
+    case SourceKind::Zip: return registerZipSource(source.path, noDirectory);
     case SourceKind::Rar: return addRarSource(source.path.c_str());
     }
     return false;
@@ -89,10 +101,11 @@ int listArchives(const CommandLine& line, const ResultStream& results) {
     for (const SourceOption& source : line.sources) {
         if (source.kind == SourceKind::Folder) continue;
         std::vector<ArchiveMember> members;
-        const bool listed = source.kind == SourceKind::Zip ? listZipMembers(source.path, members)
+        bool noDirectory = false;
+        const bool listed = source.kind == SourceKind::Zip ? listZipMembers(source.path, members, noDirectory)
                                                            : listRarMembers(source.path, members);
-        if (!listed) {
-            reportFailure(results, line.json, source.path, archiveProblem(source));
+        if (!listed || noDirectory) {
+            reportFailure(results, line.json, source.path, listed ? kNoZipDirectory : archiveProblem(source));
             status = toolcli::kExitFailure;
             continue;
         }
@@ -210,10 +223,12 @@ int main(int argc, char** argv) {
     if (line.list) return listArchives(line, results);
 
     for (const SourceOption& source : line.sources) {
-        if (!registerSource(source)) {
+        bool noDirectory = false;
+        if (!registerSource(source, noDirectory)) {
             reportFailure(results, line.json, source.path, archiveProblem(source));
             return toolcli::kExitFailure;
         }
+        if (noDirectory) reportFailure(results, line.json, source.path, kNoZipDirectory);
     }
     bool allDone = true;
     // An output picture takes one path: it is written by the one-path form.
