@@ -1,6 +1,8 @@
 // Reading ZIP members: a 64 MiB member deflated and stored, against unzip as a whole process
 // and against read(2) of the same bytes from a plain file; opening a 100,000-member archive and
-// reading every member once by name. Deflated members of text-like and pixel-like bytes (64 MiB
+// reading every member once by name; whole processes extracting every member of 100,000-member
+// archives (16-byte stored, 100-300-byte deflated members), zip-cat against unzip -p, whose
+// targets are 1.5x and 1.3x of unzip's time. Deflated members of text-like and pixel-like bytes (64 MiB
 // and 1 MiB) read as the source reads them (libdeflate first) and through zlib alone. Reading
 // RAR members with libarchive in the calling process and in the helper program: a 100-member
 // listing, a 1 KB member, a 64 MiB stored member and compressed members.
@@ -18,6 +20,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "bench/support/ChildProcess.h"
 #include "bench/support/RarArchives.h"
 #include "bench/support/ZipArchives.h"
 #include "files/FileData.h"
@@ -98,6 +101,52 @@ void BM_ZipLookup100kAbsentNames(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& name : names) benchmark::DoNotOptimize(zip->getFile(name + "x"));
     }
+}
+
+// 100,000 deflated members of 100 to 300 text-like bytes, beside the fixture's stored ones.
+struct DeflatedManyArchive {
+    std::string folder, path;
+
+    DeflatedManyArchive() {
+        char pattern[] = "/tmp/bench-many-XXXXXX";
+        folder = ::mkdtemp(pattern);
+        path = folder + "/deflated-many.zip";
+        std::vector<zipfixture::Member> members;
+        unsigned state = 4711;
+        for (int i = 0; i < kManyMembers; ++i) {
+            state = state * 1103515245u + 12345u;
+            char name[64];
+            std::snprintf(name, sizeof name, "Models/Set%03d/Part%06d.obj", i / 1000, i);
+            members.push_back(zipfixture::deflated(name, zipfixture::sampleText(100 + (state >> 16) % 201, state)));
+        }
+        benchsupport::writeFile(path, zipfixture::zipOf(std::move(members)));
+    }
+    ~DeflatedManyArchive() {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+    DeflatedManyArchive(const DeflatedManyArchive&) = delete;
+    DeflatedManyArchive& operator=(const DeflatedManyArchive&) = delete;
+};
+
+const std::string& deflatedManyZip() {
+    static DeflatedManyArchive made;
+    return made.path;
+}
+
+// One whole process per iteration, its standard output thrown away.
+void extractAll(benchmark::State& state, const std::vector<std::string>& command) {
+    for (auto _ : state) {
+        if (!benchsupport::runQuietly(command)) state.SkipWithError("the process failed");
+    }
+    state.counters["members/s"] = benchmark::Counter(double(kManyMembers), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_ZipCatProcess100kStored(benchmark::State& state) { extractAll(state, {ZIP_CAT_PATH, fixture().manyZip}); }
+void BM_UnzipProcess100kStored(benchmark::State& state) { extractAll(state, {"unzip", "-p", fixture().manyZip}); }
+void BM_ZipCatProcess100kDeflated(benchmark::State& state) { extractAll(state, {ZIP_CAT_PATH, deflatedManyZip()}); }
+void BM_UnzipProcess100kDeflated(benchmark::State& state) {
+    extractAll(state, {"unzip", "-p", deflatedManyZip()});
 }
 
 // Photo-like RGB rows: gradients with two bits of noise, which deflate takes to about 1.4:1.
@@ -202,6 +251,10 @@ BENCHMARK(BM_PlainFileRead64MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipOpen100kMembers)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipOpen100kMembersAndReadEach)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipLookup100kAbsentNames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipCatProcess100kStored)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnzipProcess100kStored)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipCatProcess100kDeflated)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnzipProcess100kDeflated)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // RAR: the kit in the calling process (libarchive in-process, as before the helper) against
 // the kit as it ships (libarchive in the helper program, the reply over a pipe).
