@@ -201,9 +201,10 @@ TEST_F(Profile, MipmapLevelsHaveGlusSizes) {
         ASSERT_NE(name, 0u);
         expectNoGlError();
         expectFullChain(GL_TEXTURE_2D, c.levelWidth, c.levelHeight);
-        // One colour stays that colour however the image is scaled. NOTE: GLU 9.0.2 scales a
-        // row of 7 RGB pixels to black; that is the compatibility result as it stands.
-        if (!kCore && c.width == 7) {
+        // One colour stays that colour however the image is scaled. NOTE: GLU 9.0.2 leaves
+        // the last row black when it widens an image whose height it keeps (7 x 1 here); that
+        // is the compatibility result as it stands.
+        if (!kCore && c.levelWidth > c.width && c.levelHeight == c.height) {
             glDeleteTextures(1, &name);
             continue;
         }
