@@ -17,6 +17,7 @@
 #include "ProceduralGl.h"
 #include "TinyImages.h"
 #include "glext/GlExtensions.h"
+#include "support/DdsTestFile.h"
 #include "support/FreshRegistries.h"
 #include "support/GlTestMain.h"
 #include "support/TestPaths.h"
@@ -327,6 +328,35 @@ TEST_F(Profile, NormalMapMakers) {
     expectNoGlError();
     EXPECT_EQ(readLevel(GL_TEXTURE_2D, 0, GL_RGBA, 4), (Bytes{0, 0, 0, 9, 0, 0, 0, 99}));
     glDeleteTextures(1, &name);
+}
+
+// A DDS cube map of 24-bit faces, 2 x 2, every byte of face f being 10 * (f + 1).
+TEST_F(Profile, UncompressedCubeMapFromDds) {
+    ddstest::Header header =
+        ddstest::uncompressedHeader(2, 2, 24, ddstest::kPfRgb, 0xFF0000, 0xFF00, 0xFF, 0);
+    header.flags |= ddstest::kFlagPitch;
+    header.pitch = 6;
+    header.caps = ddstest::kCapsCube;
+    header.caps2 = ddstest::kCaps2AllFaces;
+    std::vector<uint8_t> faces;
+    for (int face = 0; face < 6; ++face) faces.insert(faces.end(), 12, uint8_t(10 * (face + 1)));
+    const std::vector<uint8_t> file = ddstest::ddsBytes(header, faces);
+    const std::string path = write("rgb.dds", std::string(file.begin(), file.end()));
+    for (bool mipmap : {false, true}) {
+        const GLuint name = createCubeMapFromDds(mipmap, path.c_str());
+        ASSERT_NE(name, 0u);
+        expectNoGlError();
+        for (GLenum face = 0; face < 6; ++face) {
+            const GLenum target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
+            EXPECT_EQ(readLevel(target, 0, GL_RGB, 3), Bytes(12, uint8_t(10 * (face + 1))));
+            if (kCore) {
+                EXPECT_EQ(level(target, 0, GL_TEXTURE_INTERNAL_FORMAT), GL_RGB8);
+            }
+            expectLevels(target, mipmap, 2, 2);
+        }
+        if (!kCore) glDisable(GL_TEXTURE_CUBE_MAP);
+        glDeleteTextures(1, &name);
+    }
 }
 
 class CompressedProfile : public Profile {
