@@ -26,6 +26,7 @@ ZipFileSystem::ZipFileSystem(const std::string& archivePath)
     members.reset(new ZipMemberReader(*archive));
     failed = 0;
     readDirectory();
+    buildIndex();
     std::printf("Added zip source: %s\n", fileName.c_str());
 }
 
@@ -86,8 +87,25 @@ void ZipFileSystem::walkDirectory(uint64_t directoryOffset, uint64_t shift, bool
             fields.localHeaderOffset <= UINT64_MAX - shift ? fields.localHeaderOffset + shift : UINT64_MAX;
         entries.push_back(
             ZipEntry{std::move(name), header, fields.compressedSize, fields.uncompressedSize, localOffset});
-        const ZipEntry& entry = entries.back();
-        index.emplace(std::string_view(entry.name), &entry);
+    }
+}
+
+void ZipFileSystem::buildIndex() {
+    size_t size = 16;
+    while (size < 2 * entries.size()) size *= 2;
+    index.assign(size, IndexSlot{});
+    const size_t mask = size - 1;
+    for (const ZipEntry& entry : entries) {
+        const size_t hash = std::hash<std::string_view>()(entry.name);
+        for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            IndexSlot& at = index[slot];
+            if (at.entry == nullptr) {
+                at = IndexSlot{hash, &entry};
+                break;
+            }
+            // A later entry of the same name is never served.
+            if (at.hash == hash && at.entry->name == entry.name) break;
+        }
     }
 }
 
@@ -96,9 +114,15 @@ std::string ZipFileSystem::lookupKey(const std::string& name) {
 }
 
 FileData* ZipFileSystem::getFile(const std::string& name) {
-    auto found = index.find(lookupKey(name));
-    if (found == index.end()) return nullptr;
-    return readEntry(*found->second);
+    if (index.empty()) return nullptr;
+    const std::string key = lookupKey(name);
+    const size_t hash = std::hash<std::string_view>()(key);
+    const size_t mask = index.size() - 1;
+    for (size_t slot = hash & mask; index[slot].entry != nullptr; slot = (slot + 1) & mask) {
+        const IndexSlot& at = index[slot];
+        if (at.hash == hash && at.entry->name == key) return readEntry(*at.entry);
+    }
+    return nullptr;
 }
 
 FileData* ZipFileSystem::readEntry(const ZipEntry& entry) {

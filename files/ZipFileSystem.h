@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "files/FileSystem.h"
 #include "files/ZipRecords.h"
@@ -68,8 +68,15 @@ private:
     std::unique_ptr<ZipMemberReader> members; // reads from archive
     std::mutex membersLock;                   // held by the thread reading through members
 
-    // Names to the first entry of that name in directory order; points into entries.
-    std::unordered_map<std::string_view, const ZipEntry*> index;
+    void buildIndex();
+
+    // Names to the first entry of that name in directory order, pointing into entries: open
+    // addressing over a power-of-two table, each slot with its name's hash (no entry: empty).
+    struct IndexSlot {
+        size_t hash = 0;
+        const ZipEntry* entry = nullptr;
+    };
+    std::vector<IndexSlot> index;
 };
 
 // Registers a ZIP archive as a file source; false when its directory could not be read.
