@@ -230,7 +230,6 @@ std::vector<std::pair<std::string, Bytes>> pngSeeds() {
     for (const auto& kind : kinds) {
         for (int depth : kind.depths) {
             for (bool interlaced : {false, true}) {
-                if (interlaced && depth != 8) continue;
                 pngtest::Extras extras;
                 if (kind.colorType == PNG_COLOR_TYPE_PALETTE) {
                     for (int i = 0; i < (1 << depth) && i < 16; ++i)
@@ -247,6 +246,30 @@ std::vector<std::pair<std::string, Bytes>> pngSeeds() {
             }
         }
     }
+    // Metadata as encoders write it, before and after the image data: what libpng judges for the
+    // fast path.
+    const Bytes plain = seeds.front().second;
+    const auto chunk = [](const char* type, const std::string& data) {
+        return pngtest::makeChunk(type, Bytes(data.begin(), data.end()));
+    };
+    std::vector<Bytes> before = {chunk("gAMA", std::string("\0\0\xb1\x8f", 4)),
+                                 chunk("cHRM", std::string(32, '\x01')),
+                                 chunk("sBIT", std::string(1, '\x08')),
+                                 chunk("iTXt", std::string("XML:com.adobe.xmp\0\0\0en\0\0<x/>", 30)),
+                                 chunk("eXIf", std::string("MM\0*\0\0\0\x08\0\0", 10)),
+                                 chunk("acTL", std::string("\0\0\0\x01\0\0\0\0", 8)),
+                                 chunk("cICP", std::string("\x01\x0d\0\x01", 4))};
+    std::vector<Bytes> after = {chunk("tIME", std::string("\x07\xe6\x0c\x16\x09\x1e\0", 7)),
+                                chunk("tEXt", std::string("Comment\0after", 13)),
+                                chunk("zTXt", std::string("Comment\0\0\x78\x9c\x03\0\0\0\0\x01", 17))};
+    Bytes withMetadata(plain.begin(), plain.begin() + 8);
+    for (const pngtest::Chunk& c : pngtest::chunksOf(plain)) {
+        const Bytes whole(plain.begin() + c.offset, plain.begin() + c.offset + 12 + c.length);
+        if (c.type == "IDAT") for (const Bytes& b : before) withMetadata.insert(withMetadata.end(), b.begin(), b.end());
+        if (c.type == "IEND") for (const Bytes& b : after) withMetadata.insert(withMetadata.end(), b.begin(), b.end());
+        withMetadata.insert(withMetadata.end(), whole.begin(), whole.end());
+    }
+    seeds.push_back({"metadata.png", withMetadata});
     return seeds;
 }
 
