@@ -207,6 +207,25 @@ void BM_PngPalette_Loader(benchmark::State& state) {
 void BM_PngPalette_Direct(benchmark::State& state) { directPng(state, benchsupport::pngPaletteFile()); }
 void BM_PngPalette_LibpngPath(benchmark::State& state) { runLibpngPath(state, benchsupport::pngPaletteFile()); }
 
+// The layouts and metadata the fast path used to leave to libpng: ours, the libpng path, the
+// simplified API.
+#define PNG_LAYOUT_BENCHMARKS(name, file, format)                                                     \
+    void BM_Png##name##_Loader(benchmark::State& state) {                                             \
+        PngLoader loader;                                                                             \
+        runLoader(state, loader, file());                                                             \
+    }                                                                                                 \
+    void BM_Png##name##_LibpngPath(benchmark::State& state) { runLibpngPath(state, file()); }         \
+    void BM_Png##name##_Simplified(benchmark::State& state) { simplifiedPng(state, file(), format); } \
+    BENCHMARK(BM_Png##name##_Loader)->Unit(benchmark::kMillisecond);                                  \
+    BENCHMARK(BM_Png##name##_LibpngPath)->Unit(benchmark::kMillisecond);                              \
+    BENCHMARK(BM_Png##name##_Simplified)->Unit(benchmark::kMillisecond)
+
+PNG_LAYOUT_BENCHMARKS(PhotoRgbMetadata, benchsupport::pngPhotoRgbMetadataFile, PNG_FORMAT_RGB);
+PNG_LAYOUT_BENCHMARKS(PhotoRgbInterlaced, benchsupport::pngPhotoRgbInterlacedFile, PNG_FORMAT_RGB);
+PNG_LAYOUT_BENCHMARKS(PhotoRgb16, benchsupport::pngPhotoRgb16File, PNG_FORMAT_RGB);
+PNG_LAYOUT_BENCHMARKS(Bilevel, benchsupport::pngBilevelFile, PNG_FORMAT_GRAY);
+PNG_LAYOUT_BENCHMARKS(GreyAlpha, benchsupport::pngGreyAlphaFile, PNG_FORMAT_GA);
+
 } // namespace
 
 BENCHMARK(BM_JpegColour_Loader)->Unit(benchmark::kMillisecond);

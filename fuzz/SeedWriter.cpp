@@ -248,20 +248,24 @@ std::vector<std::pair<std::string, Bytes>> pngSeeds() {
     }
     // Metadata as encoders write it, before and after the image data: what libpng judges for the
     // fast path.
-    const Bytes plain = seeds.front().second;
+    Bytes plain;
+    for (const auto& [name, bytes] : seeds)
+        if (name == "type2-8.png") plain = bytes;
     const auto chunk = [](const char* type, const std::string& data) {
         return pngtest::makeChunk(type, Bytes(data.begin(), data.end()));
     };
-    std::vector<Bytes> before = {chunk("gAMA", std::string("\0\0\xb1\x8f", 4)),
-                                 chunk("cHRM", std::string(32, '\x01')),
-                                 chunk("sBIT", std::string(1, '\x08')),
-                                 chunk("iTXt", std::string("XML:com.adobe.xmp\0\0\0en\0\0<x/>", 30)),
-                                 chunk("eXIf", std::string("MM\0*\0\0\0\x08\0\0", 10)),
-                                 chunk("acTL", std::string("\0\0\0\x01\0\0\0\0", 8)),
-                                 chunk("cICP", std::string("\x01\x0d\0\x01", 4))};
-    std::vector<Bytes> after = {chunk("tIME", std::string("\x07\xe6\x0c\x16\x09\x1e\0", 7)),
-                                chunk("tEXt", std::string("Comment\0after", 13)),
-                                chunk("zTXt", std::string("Comment\0\0\x78\x9c\x03\0\0\0\0\x01", 17))};
+    using namespace std::string_literals;
+    std::vector<Bytes> before = {chunk("gAMA", "\0\0\xb1\x8f"s),
+                                 chunk("cHRM", "\0\0\x7a\x26\0\0\x80\x84\0\0\xfa\0\0\0\x80\xe8"
+                                               "\0\0\x75\x30\0\0\xea\x60\0\0\x3a\x98\0\0\x17\x70"s),
+                                 chunk("sBIT", "\x08\x08\x08"s),
+                                 chunk("iTXt", "XML:com.adobe.xmp\0\0\0en\0\0<x/>"s),
+                                 chunk("eXIf", "MM\0*\0\0\0\x08\0\0"s),
+                                 chunk("acTL", "\0\0\0\x01\0\0\0\0"s),
+                                 chunk("cICP", "\x01\x0d\0\x01"s)};
+    std::vector<Bytes> after = {chunk("tIME", "\x07\xe6\x0c\x16\x09\x1e\0"s),
+                                chunk("tEXt", "Comment\0after"s),
+                                chunk("zTXt", "Comment\0\0\x78\x9c\x03\0\0\0\0\x01"s)};
     Bytes withMetadata(plain.begin(), plain.begin() + 8);
     for (const pngtest::Chunk& c : pngtest::chunksOf(plain)) {
         const Bytes whole(plain.begin() + c.offset, plain.begin() + c.offset + 12 + c.length);

@@ -17,8 +17,37 @@ inline uint8_t packedSample(const uint8_t* row, uint32_t i) {
 template <int kDepth>
 constexpr uint8_t kGreyScale = kDepth == 1 ? 0xFF : kDepth == 2 ? 0x55 : 0x11;
 
+// Each byte of packed kDepth-bit samples as its 8 / kDepth samples, each times scale.
+template <int kDepth>
+struct UnpackTable {
+    static constexpr int kPerByte = 8 / kDepth;
+    uint8_t samples[256][kPerByte];
+    explicit UnpackTable(uint8_t scale) {
+        for (uint32_t byte = 0; byte < 256; ++byte)
+            for (uint32_t i = 0; i < uint32_t(kPerByte); ++i) {
+                const uint8_t b = uint8_t(byte);
+                samples[byte][i] = uint8_t(packedSample<kDepth>(&b, i) * scale);
+            }
+    }
+};
+
+// Samples pixels from..to-1 of the row, unpacked (times the table's scale) into out.
+template <int kDepth>
+void unpackSamples(const UnpackTable<kDepth>& table, const uint8_t* row, uint32_t from, uint32_t to, uint8_t* out) {
+    constexpr uint32_t kPerByte = 8 / kDepth;
+    uint32_t i = from;
+    for (; i < to && i % kPerByte != 0; ++i) *out++ = table.samples[row[i / kPerByte]][i % kPerByte];
+    for (; i + kPerByte <= to; i += kPerByte, out += kPerByte) std::memcpy(out, table.samples[row[i / kPerByte]], kPerByte);
+    for (; i < to; ++i) *out++ = table.samples[row[i / kPerByte]][i % kPerByte];
+}
+
 template <int kDepth>
 void expandGrey(const uint8_t* row, uint32_t pixels, uint8_t* out, uint32_t step) {
+    static const UnpackTable<kDepth> table(kGreyScale<kDepth>);
+    if (step == 1) {
+        unpackSamples(table, row, 0, pixels, out);
+        return;
+    }
     for (uint32_t i = 0; i < pixels; ++i) out[size_t(i) * step] = uint8_t(packedSample<kDepth>(row, i) * kGreyScale<kDepth>);
 }
 
@@ -32,11 +61,23 @@ void expandPalette(const uint8_t* row, uint32_t pixels, const uint32_t* words, u
     const size_t stride = 3 * size_t(step);
     uint32_t i = 0;
     if (step == 1) {
-        for (; i + 1 < pixels; ++i) {
-            const uint8_t index = kDepth == 8 ? row[i] : packedSample<kDepth>(row, i);
-            top = std::max(top, index);
-            std::memcpy(out + 3 * size_t(i), &words[index], 4);
+        // Packed indices are unpacked a block at a time.
+        constexpr uint32_t kBlock = 256;
+        uint8_t unpacked[kBlock];
+        for (uint32_t begin = 0; begin + 1 < pixels; begin += kBlock) {
+            const uint32_t end = std::min(begin + kBlock, pixels - 1);
+            const uint8_t* indices = row + begin;
+            if constexpr (kDepth != 8) {
+                static const UnpackTable<kDepth> table(1);
+                unpackSamples(table, row, begin, end, unpacked);
+                indices = unpacked;
+            }
+            for (uint32_t k = 0; k < end - begin; ++k) {
+                top = std::max(top, indices[k]);
+                std::memcpy(out + 3 * size_t(begin + k), &words[indices[k]], 4);
+            }
         }
+        i = pixels - 1;
     }
     for (; i < pixels; ++i) {
         const uint8_t index = kDepth == 8 ? row[i] : packedSample<kDepth>(row, i);

@@ -52,9 +52,9 @@ void unfilterPixels(const uint8_t* raw, const uint8_t* prior, uint8_t* out, size
     __m128i c = _mm_setzero_si128();
     size_t offset = 0;
     for (size_t x = 0; x + 1 < pixels; ++x, offset += kBpp) {
-        const __m128i b = loadWide(prior + offset);
-        a = step(loadWide(raw + offset), a, b, c);
-        storeWide(out + offset, a);
+        const __m128i b = loadWideOf<kBpp>(prior + offset);
+        a = step(loadWideOf<kBpp>(raw + offset), a, b, c);
+        storeWideOf<kBpp>(out + offset, a);
         c = b;
     }
     if (pixels > 0) {
@@ -72,11 +72,11 @@ void unfilterPixelPair(const uint8_t* rawA, const uint8_t* rawB, const uint8_t* 
     __m128i a1 = _mm_setzero_si128(), c1 = _mm_setzero_si128(), a2 = _mm_setzero_si128();
     size_t offset = 0;
     for (size_t x = 0; x + 1 < pixels; ++x, offset += kBpp) {
-        const __m128i b1 = loadWide(prior + offset);
-        const __m128i next1 = stepA(loadWide(rawA + offset), a1, b1, c1);
-        storeWide(outA + offset, next1);
-        a2 = stepB(loadWide(rawB + offset), a2, next1, a1);
-        storeWide(outB + offset, a2);
+        const __m128i b1 = loadWideOf<kBpp>(prior + offset);
+        const __m128i next1 = stepA(loadWideOf<kBpp>(rawA + offset), a1, b1, c1);
+        storeWideOf<kBpp>(outA + offset, next1);
+        a2 = stepB(loadWideOf<kBpp>(rawB + offset), a2, next1, a1);
+        storeWideOf<kBpp>(outB + offset, a2);
         c1 = b1;
         a1 = next1;
     }
@@ -130,6 +130,14 @@ bool unfilter(uint8_t filterType, const uint8_t* raw, const uint8_t* prior, uint
             unfilterLeftSimd<3>(filterType, raw, prior, out, n);
             return true;
         }
+        if (simd && bpp == 6) {
+            unfilterLeftSimd<6>(filterType, raw, prior, out, n);
+            return true;
+        }
+        if (simd && bpp == 8) {
+            unfilterLeftSimd<8>(filterType, raw, prior, out, n);
+            return true;
+        }
 #else
         (void)simd;
 #endif
@@ -151,7 +159,7 @@ bool looksLeft(uint8_t filterType) {
 bool worthFourRowChain(const uint8_t filterTypes[4], size_t rowBytes, int pixelBytes) {
     int lookingLeft = 0;
     for (int k = 0; k < 4; ++k) lookingLeft += looksLeft(filterTypes[k]) ? 1 : 0;
-    if (pixelBytes == 1) return rowBytes >= 16 && lookingLeft >= 2;
+    if (pixelBytes <= 2) return rowBytes >= 16 && lookingLeft >= 2;
     const bool alike = filterTypes[1] == filterTypes[0] && filterTypes[2] == filterTypes[0] &&
                        filterTypes[3] == filterTypes[0];
     return rowBytes / size_t(pixelBytes) >= 96 && alike && lookingLeft == 4;
@@ -163,10 +171,14 @@ bool worthFourRowChain(const uint8_t filterTypes[4], size_t rowBytes, int pixelB
 bool unfilterPngRowPair(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, const uint8_t* rawB,
                         const uint8_t* prior, uint8_t* outA, uint8_t* outB, size_t rowBytes, int pixelBytes) {
 #if defined(__SSE2__)
-    if (looksLeft(filterA) && looksLeft(filterB) && (pixelBytes == 3 || pixelBytes == 4)) {
-        if (pixelBytes == 4) unfilterPairSimd<4>(filterA, rawA, filterB, rawB, prior, outA, outB, rowBytes);
-        else unfilterPairSimd<3>(filterA, rawA, filterB, rawB, prior, outA, outB, rowBytes);
-        return true;
+    if (looksLeft(filterA) && looksLeft(filterB) && pixelBytes >= 3) {
+        switch (pixelBytes) {
+        case 3: unfilterPairSimd<3>(filterA, rawA, filterB, rawB, prior, outA, outB, rowBytes); return true;
+        case 4: unfilterPairSimd<4>(filterA, rawA, filterB, rawB, prior, outA, outB, rowBytes); return true;
+        case 6: unfilterPairSimd<6>(filterA, rawA, filterB, rawB, prior, outA, outB, rowBytes); return true;
+        case 8: unfilterPairSimd<8>(filterA, rawA, filterB, rawB, prior, outA, outB, rowBytes); return true;
+        default: break;
+        }
     }
 #endif
     return unfilterPngRow(filterA, rawA, prior, outA, rowBytes, pixelBytes) &&
@@ -185,6 +197,10 @@ bool unfilterPngRowQuad(const uint8_t filterTypes[4], const uint8_t* const raws[
         }
         if (pixelBytes == 1) {
             unfilterFourRowsWith<OneBytePixels>(filterTypes, raws, prior, outs, rowBytes);
+            return true;
+        }
+        if (pixelBytes == 2) {
+            unfilterFourRowsWith<TwoBytePixels>(filterTypes, raws, prior, outs, rowBytes);
             return true;
         }
         if (pixelBytes == 3 && pngSsse3KernelUsable() &&

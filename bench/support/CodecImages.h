@@ -3,6 +3,7 @@
 // encoded with the libraries, each made once on first use.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "support/JpegTestCodec.h"
@@ -148,6 +149,87 @@ inline const std::vector<uint8_t>& pngPaletteFile() {
             indices[i] = uint16_t((rgb[3 * i] * 6 / 256) * 42 + (rgb[3 * i + 1] * 7 / 256) * 6 + rgb[3 * i + 2] * 6 / 256);
         return pngtest::encode({PNG_COLOR_TYPE_PALETTE, 8, false}, kCodecSize, kCodecSize, indices, extras);
     }();
+    return file;
+}
+
+// The photo-like RGB picture interlaced (Adam7).
+inline const std::vector<uint8_t>& pngPhotoRgbInterlacedFile() {
+    static const std::vector<uint8_t> file = pngtest::encode(
+        {PNG_COLOR_TYPE_RGB, 8, true}, kCodecSize, kCodecSize, widenSamples(photoPicture(kCodecSize, kCodecSize, 3, 5)));
+    return file;
+}
+
+// The photo-like RGB picture in 16-bit samples: each 8-bit sample widened, with two bits of
+// noise of its own in the low byte.
+inline const std::vector<uint8_t>& pngPhotoRgb16File() {
+    static const std::vector<uint8_t> file = [] {
+        const std::vector<uint8_t> rgb = photoPicture(kCodecSize, kCodecSize, 3, 5);
+        std::vector<uint16_t> samples(rgb.size());
+        uint32_t state = 99;
+        for (size_t i = 0; i < rgb.size(); ++i) {
+            state = state * 1664525u + 1013904223u;
+            samples[i] = uint16_t(rgb[i] * 257 ^ (state >> 30));
+        }
+        return pngtest::encode({PNG_COLOR_TYPE_RGB, 16, false}, kCodecSize, kCodecSize, samples);
+    }();
+    return file;
+}
+
+// A 1-bit grey page: the screenshot-like picture's dark pixels as black, like a scanned document.
+inline const std::vector<uint8_t>& pngBilevelFile() {
+    static const std::vector<uint8_t> file = [] {
+        const std::vector<uint8_t> rgb = flatPicture(kCodecSize, kCodecSize);
+        std::vector<uint16_t> bits(size_t(kCodecSize) * kCodecSize);
+        for (size_t i = 0; i < bits.size(); ++i) bits[i] = rgb[3 * i] + rgb[3 * i + 1] > 200 ? 1 : 0;
+        return pngtest::encode({PNG_COLOR_TYPE_GRAY, 1, false}, kCodecSize, kCodecSize, bits);
+    }();
+    return file;
+}
+
+// Photo-like grey with a soft alpha mask.
+inline const std::vector<uint8_t>& pngGreyAlphaFile() {
+    static const std::vector<uint8_t> file = [] {
+        const std::vector<uint8_t> rgba = photoPicture(kCodecSize, kCodecSize, 4, 6);
+        std::vector<uint16_t> samples(size_t(kCodecSize) * kCodecSize * 2);
+        for (size_t i = 0; i < size_t(kCodecSize) * kCodecSize; ++i) {
+            samples[2 * i] = rgba[4 * i];
+            samples[2 * i + 1] = rgba[4 * i + 3];
+        }
+        return pngtest::encode({PNG_COLOR_TYPE_GRAY_ALPHA, 8, false}, kCodecSize, kCodecSize, samples);
+    }();
+    return file;
+}
+
+// The photo-like RGB file with the chunks ImageMagick adds (gAMA, cHRM, bKGD, tIME before the
+// image data, tEXt dates after it): the fast path asks libpng about them.
+inline std::vector<uint8_t> withEncoderMetadata(const std::vector<uint8_t>& file) {
+    auto chunk = [](const char* type, const std::vector<uint8_t>& data) { return pngtest::makeChunk(type, data); };
+    auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    std::vector<uint8_t> chrm;
+    for (uint32_t v : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u})
+        for (int shift = 24; shift >= 0; shift -= 8) chrm.push_back(uint8_t(v >> shift));
+    const std::vector<std::vector<uint8_t>> before = {chunk("gAMA", {0, 0, 0xB1, 0x8F}), chunk("cHRM", chrm),
+                                                      chunk("bKGD", {0, 255, 0, 255, 0, 255}),
+                                                      chunk("tIME", {7, 0xE6, 12, 22, 9, 30, 0})};
+    const std::vector<std::vector<uint8_t>> after = {
+        chunk("tEXt", text(std::string("date:create") + '\0' + "2026-12-22T09:30:00+00:00")),
+        chunk("tEXt", text(std::string("date:modify") + '\0' + "2026-12-22T09:30:00+00:00"))};
+    std::vector<uint8_t> out(file.begin(), file.begin() + 8);
+    bool first = true;
+    for (const pngtest::Chunk& c : pngtest::chunksOf(file)) {
+        if (c.type == "IDAT" && first) {
+            for (const auto& b : before) out.insert(out.end(), b.begin(), b.end());
+            first = false;
+        }
+        if (c.type == "IEND")
+            for (const auto& b : after) out.insert(out.end(), b.begin(), b.end());
+        out.insert(out.end(), file.begin() + c.offset, file.begin() + c.offset + 12 + c.length);
+    }
+    return out;
+}
+
+inline const std::vector<uint8_t>& pngPhotoRgbMetadataFile() {
+    static const std::vector<uint8_t> file = withEncoderMetadata(pngPhotoRgbFile());
     return file;
 }
 

@@ -14,25 +14,37 @@
 
 namespace { // NOLINT(cert-dcl59-cpp, google-build-namespaces): one copy per target, see above
 
-// A pixel of 3 or 4 bytes in the low lanes. The wide forms move 4 bytes, which is one too many
-// for a 3-byte pixel; the last pixel of a row uses the exact forms.
+// A pixel of up to 8 bytes in the low lanes. The wide forms move 4 bytes (pixels of up to 4) or
+// 8 (larger pixels), more than a 2-, 3- or 6-byte pixel has; the last pixel of a row uses the
+// exact forms.
 inline __m128i loadWide(const uint8_t* p) {
     int32_t v;
     std::memcpy(&v, p, 4);
-    return _mm_cvtsi32_si128(v);
-}
-inline __m128i loadExact(const uint8_t* p, size_t bpp) {
-    int32_t v = 0;
-    std::memcpy(&v, p, bpp);
     return _mm_cvtsi32_si128(v);
 }
 inline void storeWide(uint8_t* p, __m128i v) {
     const int32_t x = _mm_cvtsi128_si32(v);
     std::memcpy(p, &x, 4);
 }
+template <size_t kBpp>
+inline __m128i loadWideOf(const uint8_t* p) {
+    if constexpr (kBpp <= 4) return loadWide(p);
+    else return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+template <size_t kBpp>
+inline void storeWideOf(uint8_t* p, __m128i v) {
+    if constexpr (kBpp <= 4) storeWide(p, v);
+    else _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+}
+inline __m128i loadExact(const uint8_t* p, size_t bpp) {
+    alignas(16) uint8_t bytes[16] = {};
+    std::memcpy(bytes, p, bpp);
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+}
 inline void storeExact(uint8_t* p, __m128i v, size_t bpp) {
-    const int32_t x = _mm_cvtsi128_si32(v);
-    std::memcpy(p, &x, bpp);
+    alignas(16) uint8_t bytes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(bytes), v);
+    std::memcpy(p, bytes, bpp);
 }
 
 inline __m128i absolute16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
@@ -122,6 +134,18 @@ struct FourBytePixels {
     static constexpr size_t kBpp = 4, kSpan = 16;
     static __m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     static void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+};
+
+struct TwoBytePixels {
+    static constexpr size_t kBpp = 2, kSpan = 8;
+    static __m128i load(const uint8_t* p) {
+        return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+    }
+    // Each lane holds a pixel in its low word: words 0, 2, 4 and 6 gathered into the low 8 bytes.
+    static void store(uint8_t* p, __m128i v) {
+        const __m128i spread = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 2, 0)), _MM_SHUFFLE(3, 3, 2, 0));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_shuffle_epi32(spread, _MM_SHUFFLE(3, 3, 2, 0)));
+    }
 };
 
 struct OneBytePixels {

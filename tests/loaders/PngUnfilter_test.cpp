@@ -13,7 +13,7 @@ namespace {
 
 TEST(PngUnfilter, SimdRowsMatchTheScalarCode) {
     std::mt19937 random(5);
-    for (int bpp : {1, 3, 4}) {
+    for (int bpp : {1, 2, 3, 4, 6, 8}) {
         for (uint8_t filter = 0; filter <= 4; ++filter) {
             for (size_t pixels = 1; pixels <= 40; ++pixels) {
                 const size_t n = pixels * size_t(bpp);
@@ -29,7 +29,7 @@ TEST(PngUnfilter, SimdRowsMatchTheScalarCode) {
 
 TEST(PngUnfilter, RowPairsMatchTwoScalarRows) {
     std::mt19937 random(9);
-    for (int bpp : {1, 3, 4}) {
+    for (int bpp : {1, 2, 3, 4, 6, 8}) {
         for (uint8_t first = 0; first <= 4; ++first) {
             for (uint8_t second = 0; second <= 4; ++second) {
                 for (size_t pixels : {size_t(1), size_t(2), size_t(5), size_t(33)}) {
@@ -58,7 +58,7 @@ TEST(PngUnfilter, RowPairsMatchTwoScalarRows) {
 // carries), widths around the chain's ends, each pixel size: the same bytes as four scalar rows.
 TEST(PngUnfilter, RowQuadsMatchFourScalarRows) {
     std::mt19937 random(13);
-    for (int bpp : {1, 3, 4}) {
+    for (int bpp : {1, 2, 3, 4, 6, 8}) {
         for (int combination = 0; combination < 625; ++combination) {
             uint8_t filters[4];
             for (int k = 0, rest = combination; k < 4; ++k, rest /= 5) filters[k] = uint8_t(rest % 5);
