@@ -9,15 +9,19 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "KillRecorder.h"
 #include "files/internal/RarHelperCalls.h"
+#include "files/internal/RarHelperPool.h"
 #include "support/RarFixture.h"
 #include "support/RarReplyFixture.h"
 #include "support/TestPaths.h"
@@ -152,6 +156,33 @@ TEST(RarHelperChildren, NoZombieIsLeftBehindACall) {
     stopKeptRarHelper();
     EXPECT_TRUE(gone(kept));
     EXPECT_TRUE(noZombie());
+}
+
+// A child forked while the parent's calls hold every helper of the pool reads with helpers of
+// its own: the parent's are not counted against its bound, and it waits for none of them.
+TEST(RarHelperChildren, ChildForkedWhileEveryHelperIsBusyStartsItsOwn) {
+    const Archives archives;
+    stopKeptRarHelper();
+    std::vector<std::unique_ptr<RarHelperLease>> busy;
+    for (int held = 0; held < rarHelperBound(); ++held) busy.push_back(std::make_unique<RarHelperLease>());
+    ASSERT_EQ(rarHelpersRunning(), rarHelperBound());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool read = served(archives.sound) == "abc";
+        stopKeptRarHelper();
+        std::_Exit(read ? 0 : 1);
+    }
+    int status = -1;
+    const bool ended = eventually([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) {
+        ::syscall(SYS_kill, child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "the child waited for its parent's helpers";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    busy.clear();
+    EXPECT_EQ(rarHelpersRunning(), 0);
 }
 
 } // namespace
