@@ -371,6 +371,10 @@ void writeObjSeeds(const std::filesystem::path& root) {
     folder.write("finned_cube.obj", objText(shadow::makeCubeWithFin(0.7f)));
     folder.write("forms.obj", "o quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n"
                               "f 1/1/1 2/1/1 3/1/1 4/1/1\nf -1 -2 -3\nf 1//1 3//1 4//1\n");
+    // A convex hexagon (a fan), an L (ears) and text the reading refuses.
+    folder.write("polygons.obj", "v 0 0 0\nv 2 0 0\nv 3 1 0\nv 2 2 0\nv 0 2 0\nv -1 1 0\nf 1 2 3 4 5 6\n"
+                                 "v 1 1 0\nv 1 0 0\nf 1 8 7 5 6\n");
+    folder.write("refused.obj", "v nan 0 0\r\nv 1e39 0 0\rv 1,5 0 0\nf 1 2 4294967299\nf 1/2/3/4 0 -9\n");
 }
 
 } // namespace
