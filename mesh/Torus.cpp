@@ -125,6 +125,6 @@ void Torus::addEdge(int from, int to, int face) {
     added.rev1 = reversed;
     added.f2 = -1;
     added.rev2 = false;
-    edgeLookup->add(lo);
+    edgeLookup->add(lo, hi);
     ++numEdges;
 }

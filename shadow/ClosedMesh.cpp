@@ -138,7 +138,7 @@ std::unique_ptr<ClosedMesh> ClosedMesh::build(const TriangleMesh& mesh, MeshChec
             const int found = lookup.find(edges.data(), lo, hi);
             if (found == -1) {
                 edges.push_back(Edge{lo, hi, f, -1, from > to, false});
-                lookup.add(lo);
+                lookup.add(lo, hi);
             } else if (edges[found].f2 != -1) {
                 fail(check, MeshFault::nonManifoldEdge, f, lo, hi);
                 return nullptr;
