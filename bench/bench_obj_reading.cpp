@@ -1,5 +1,5 @@
-// shadow-lab's OBJ reading (lab::readObjMesh): time per corner of one convex polygon from 10k
-// to 100k corners (a fan: linear), of files of non-convex 16-gons (ear clipping at the corner
+// shadow-lab's OBJ reading (lab::readObjMesh): time per corner of one convex polygon from 1k
+// to 8k corners (a fan: linear), of a 100k-corner circle that is refused, of files of non-convex 16-gons (ear clipping at the corner
 // limit), and the time and resident peak of files of faces up to 100 MB. The peak is measured
 // once per file in a forked child and given as a multiple of the file ("peak_per_file") and
 // beside the mesh it makes ("mesh_per_file").
@@ -60,12 +60,10 @@ void addVertex(std::string& text, double x, double y, double z) {
     text += line;
 }
 
+// The integer corners (i, i^2), convex in float (a circle's rounded corners dent it).
 std::string convexPolygon(long corners) {
     std::string text;
-    for (long i = 0; i < corners; ++i) {
-        const double angle = 2 * 3.14159265358979323846 * double(i) / double(corners);
-        addVertex(text, 0.8 * std::cos(angle), 0.8 * std::sin(angle), 0);
-    }
+    for (long i = -corners / 2; i < corners / 2; ++i) addVertex(text, double(i), double(i) * double(i), 0);
     text += "f";
     for (long i = 1; i <= corners; ++i) text += ' ' + std::to_string(i);
     return text + "\n";
@@ -155,7 +153,32 @@ void BM_ConvexPolygon(benchmark::State& state) {
     const std::string& path = ObjFolder::get().file("convex", convexPolygon, long(state.range(0)));
     readEach(state, path, long(state.range(0)));
 }
-BENCHMARK(BM_ConvexPolygon)->ArgName("corners")->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvexPolygon)->ArgName("corners")->Arg(1024)->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond);
+
+// A circle of 100,000 corners rounded to float: refused after the bounded search for a sound fan.
+std::string circlePolygon(long corners) {
+    std::string text;
+    for (long i = 0; i < corners; ++i) {
+        const double angle = 2 * 3.14159265358979323846 * double(i) / double(corners);
+        addVertex(text, 0.8 * std::cos(angle), 0.8 * std::sin(angle), 0);
+    }
+    text += "f";
+    for (long i = 1; i <= corners; ++i) text += ' ' + std::to_string(i);
+    return text + "\n";
+}
+
+void BM_RefusedCircle(benchmark::State& state) {
+    const std::string& path = ObjFolder::get().file("circle", circlePolygon, long(state.range(0)));
+    for (auto _ : state) {
+        shadow::TriangleMesh mesh;
+        std::string reason;
+        if (lab::readObjMesh(path, mesh, reason)) state.SkipWithError("read");
+        benchmark::DoNotOptimize(reason.data());
+    }
+    state.counters["corner_time"] = benchmark::Counter(
+        double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RefusedCircle)->ArgName("corners")->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_NonConvexPolygons(benchmark::State& state) {
     const std::string& path = ObjFolder::get().file("nonconvex", nonConvexPolygons, long(state.range(0)));

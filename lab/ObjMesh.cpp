@@ -76,7 +76,7 @@ void onFace(void* user, tinyobj::index_t* indices, int count) {
     case PolygonSplit::done: break;
     case PolygonSplit::nonConvexTooLarge:
         reading.fail('f', ordinal, "a polygon of more than " + std::to_string(kMaxNonConvexCorners) +
-                                       " corners that is not convex");
+                                       " corners that is not convex at float precision");
         break;
     case PolygonSplit::noEar: reading.fail('f', ordinal, "a polygon that cannot be cut into triangles"); break;
     }

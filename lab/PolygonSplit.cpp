@@ -75,6 +75,34 @@ bool isConvex(const std::vector<Vector3>& positions, const int* corners, int cou
     return std::abs(turning - 2 * pi) < pi;
 }
 
+// Whether the fan from corner apex has every triangle turned as the polygon, with area: the
+// float corners of a fine circle are not quite convex, and next to its apex a fan then holds
+// triangles so thin that they turn over, which casts stray slivers of shadow. The triangles
+// next to the apex, where they turn over, are tried first; budget counts the triangles tried.
+bool isSoundFan(const std::vector<Vector3>& positions, const int* corners, int count, int apex, const Point& normal,
+                long long& budget) {
+    const Point origin = at(positions, corners[apex]);
+    for (int tried = 0; tried < count - 2; ++tried) {
+        if (--budget < 0) return false;
+        const int k = tried % 2 == 0 ? 1 + tried / 2 : count - 2 - tried / 2;
+        const Point a = minus(at(positions, corners[(apex + k) % count]), origin);
+        const Point b = minus(at(positions, corners[(apex + k + 1) % count]), origin);
+        if (!(dot(cross(a, b), normal) > 0)) return false;
+    }
+    return true;
+}
+
+// A corner whose fan is sound, tried round the polygon within a budget of a few times its
+// corners; -1 when none is.
+int soundApex(const std::vector<Vector3>& positions, const int* corners, int count, const Point& normal) {
+    long long budget = 4LL * count + 4096;
+    const int step = std::max(1, count / 4096);
+    for (int apex = 0; apex < count && budget > 0; apex += step) {
+        if (isSoundFan(positions, corners, count, apex, normal, budget)) return apex;
+    }
+    return -1;
+}
+
 // Ear clipping over a ring of at most kMaxNonConvexCorners corners, each ear found again only
 // for the two neighbours of the one cut off.
 class EarClipper {
@@ -162,9 +190,17 @@ PolygonSplit splitPolygon(const std::vector<Vector3>& positions, const int* corn
     }
     const Point normal = polygonNormal(positions, corners, count);
     // Without area every split is as flat as the polygon: the fan is as good as any.
-    if ((normal.x == 0 && normal.y == 0 && normal.z == 0) || isConvex(positions, corners, count, normal)) {
+    if (normal.x == 0 && normal.y == 0 && normal.z == 0) {
         for (int i = 1; i + 1 < count; ++i) add(out, corners[0], corners[i], corners[i + 1]);
         return PolygonSplit::done;
+    }
+    if (isConvex(positions, corners, count, normal)) {
+        const int apex = soundApex(positions, corners, count, normal);
+        if (apex >= 0) {
+            for (int k = 1; k + 1 < count; ++k)
+                add(out, corners[apex], corners[(apex + k) % count], corners[(apex + k + 1) % count]);
+            return PolygonSplit::done;
+        }
     }
     if (count > kMaxNonConvexCorners) return PolygonSplit::nonConvexTooLarge;
     const std::size_t before = out.size();

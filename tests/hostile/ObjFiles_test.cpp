@@ -1,7 +1,7 @@
 // Large OBJ files read by shadow-lab's reading in a child process: the heap it holds stays
 // within the file once, the mesh at its final size and what its longest face line costs; and in plain builds its CPU
 // time stays within a few seconds (a guard, not a measure: bench_obj_reading measures).
-// tinyobjloader's own shapes held 21 times a file of faces, and its ear clipping took 12.9 s
+// tinyobjloader's own shapes held 11 times this file of faces, and its ear clipping took 13 s
 // for a polygon of 100,000 corners.
 
 #include <gtest/gtest.h>
@@ -32,13 +32,10 @@ void addVertex(std::string& text, double x, double y, double z) {
     text += line;
 }
 
-// A circle of n corners in one face; dented, it is not convex and refused.
-ObjShape circle(int n, bool dented) {
+// One face over the n vertices in text.
+ObjShape polygon(std::string text, int n, bool accepted) {
     ObjShape shape;
-    for (int i = 0; i < n; ++i) {
-        const double angle = 2 * 3.14159265358979323846 * i / n, radius = dented && i == n / 2 ? 0.5 : 0.8;
-        addVertex(shape.text, radius * std::cos(angle), radius * std::sin(angle), 0);
-    }
+    shape.text = std::move(text);
     const size_t start = shape.text.size();
     shape.text += "f";
     for (int i = 1; i <= n; ++i) shape.text += ' ' + std::to_string(i);
@@ -47,8 +44,25 @@ ObjShape circle(int n, bool dented) {
     shape.mostCorners = size_t(n);
     shape.vertices = size_t(n);
     shape.triangles = size_t(n) - 2;
-    shape.accepted = !dented;
+    shape.accepted = accepted;
     return shape;
+}
+
+// A circle of n corners; dented, it is not convex even before its corners are rounded.
+ObjShape circle(int n, bool dented) {
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        const double angle = 2 * 3.14159265358979323846 * i / n, radius = dented && i == n / 2 ? 0.5 : 0.8;
+        addVertex(text, radius * std::cos(angle), radius * std::sin(angle), 0);
+    }
+    return polygon(text, n, false);
+}
+
+// The integer corners (i, i^2) for i from -m to m - 1: convex in float too.
+ObjShape parabola(int m) {
+    std::string text;
+    for (int i = -m; i < m; ++i) addVertex(text, i, double(i) * i, 0);
+    return polygon(text, 2 * m, true);
 }
 
 // A grid of 64 x 64 vertices, then triangles over it again and again: a file of faces.
@@ -79,9 +93,12 @@ struct LargeObj {
 void PrintTo(const LargeObj& file, std::ostream* out) { *out << file.name; }
 
 const LargeObj kLargeFiles[] = {
-    {"ConvexPolygon100000Corners", [] { return circle(100000, false); }, ""},
-    {"NonConvexPolygon100000Corners", [] { return circle(100000, true); },
-     "line 100001: a polygon of more than 16 corners that is not convex"},
+    // Its corners rounded to float dent it: no fan of it is sound.
+    {"CirclePolygon100000Corners", [] { return circle(100000, false); },
+     "line 100001: a polygon of more than 16 corners that is not convex at float precision"},
+    {"DentedPolygon100000Corners", [] { return circle(100000, true); },
+     "line 100001: a polygon of more than 16 corners that is not convex at float precision"},
+    {"ConvexPolygon8192Corners", [] { return parabola(4096); }, ""},
     {"FacesFile32MB", [] { return faces(2000000); }, ""},
 };
 

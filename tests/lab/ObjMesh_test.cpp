@@ -138,20 +138,34 @@ std::string polygonText(int corners, bool dented) {
     return text.str();
 }
 
+// A convex polygon of integer corners, (i, i^2) for i from -m to m - 1: exact in float.
+std::string parabolaText(int m) {
+    std::string text;
+    for (int i = -m; i < m; ++i) text += "v " + std::to_string(i) + " " + std::to_string(i * i) + " 0\n";
+    text += "f";
+    for (int i = 1; i <= 2 * m; ++i) text += ' ' + std::to_string(i);
+    return text + "\n";
+}
+
 TEST(ObjPolygons, ConvexOnesOfAnySizeAreFansAndNonConvexOnesAreLimited) {
     shadow::TriangleMesh mesh;
     std::string reason;
-    // The float corners of a fine circle have dents of a unit in the last place: still a fan.
-    ASSERT_TRUE(parse(polygonText(100000, false), mesh, reason)) << reason;
-    ASSERT_EQ(mesh.triangles.size(), 99998u);
-    EXPECT_EQ(mesh.triangles[99997].index[0], 0);
-    EXPECT_EQ(mesh.triangles[99997].index[2], 99999);
+    ASSERT_TRUE(parse(parabolaText(4096), mesh, reason)) << reason;
+    ASSERT_EQ(mesh.triangles.size(), 8190u);
+    for (const shadow::Triangle& t : mesh.triangles) EXPECT_EQ(t.index[0], mesh.triangles[0].index[0]);
+    // A circle of 2000 corners is convex in float too.
+    ASSERT_TRUE(parse(polygonText(2000, false), mesh, reason)) << reason;
+    EXPECT_EQ(mesh.triangles.size(), 1998u);
     ASSERT_TRUE(parse(polygonText(lab::kMaxNonConvexCorners, true), mesh, reason)) << reason;
     EXPECT_EQ(mesh.triangles.size(), static_cast<std::size_t>(lab::kMaxNonConvexCorners - 2));
     EXPECT_FALSE(parse(polygonText(lab::kMaxNonConvexCorners + 1, true), mesh, reason));
-    EXPECT_EQ(reason, "line 18: a polygon of more than 16 corners that is not convex");
+    EXPECT_EQ(reason, "line 18: a polygon of more than 16 corners that is not convex at float precision");
     EXPECT_FALSE(parse(polygonText(100000, true), mesh, reason));
-    EXPECT_EQ(reason, "line 100001: a polygon of more than 16 corners that is not convex");
+    EXPECT_EQ(reason, "line 100001: a polygon of more than 16 corners that is not convex at float precision");
+    // Rounded to float, the corners of a circle of 100,000 corners dent it every few corners,
+    // and every fan of them holds triangles that turn over.
+    EXPECT_FALSE(parse(polygonText(100000, false), mesh, reason));
+    EXPECT_EQ(reason, "line 100001: a polygon of more than 16 corners that is not convex at float precision");
 }
 
 // Ear clipping keeps the polygon's area and winding (an L, where the fan from the first corner

@@ -1,6 +1,6 @@
 #pragma once
 // The exact shadow of the lab's casters, by casting rays: each caster is an analytic shape
-// (torus or sphere) that the faceted mesh lies between a shrunk and a grown copy of. A point is
+// (torus, sphere or upright cylinder) that the faceted mesh lies between a shrunk and a grown copy of. A point is
 // surely shadowed when its ray to the light meets a shrunk copy, surely lit when it meets no
 // grown copy; between the two (near the silhouette edges) it is not judged.
 
@@ -24,10 +24,11 @@ inline double dot(const Point& a, const Point& b) { return a.x * b.x + a.y * b.y
 inline double length(const Point& a) { return std::sqrt(dot(a, a)); }
 
 struct Shape {
-    enum Kind { torus, sphere } kind;
+    enum Kind { torus, sphere, cylinder } kind;
     Point centre;
-    double radius;          // tube radius of a torus (centre line 1.5), radius of a sphere
-    double shrunk, grown;   // the bracketing radii
+    double radius;          // tube radius of a torus (centre line 1.5), radius of a sphere or cylinder
+    double shrunk, grown;   // the bracketing radii (a cylinder's half height grows and shrinks with them)
+    double halfHeight = 0;  // of a cylinder, along z
 };
 
 // The demo's torus: its tube is a 30-gon inscribed in radius 0.6 (flats at about 0.597), its
@@ -35,17 +36,31 @@ struct Shape {
 inline Shape torusAt(const Vector3& c) { return Shape{Shape::torus, Point{c.x, c.y, c.z}, 0.6, 0.56, 0.62}; }
 // shadow-meshgen's sphere: radius 0.8, 32 slices, 16 stacks, inscribed.
 inline Shape sphereAt(const Vector3& c) { return Shape{Shape::sphere, Point{c.x, c.y, c.z}, 0.8, 0.76, 0.82}; }
+// A cylinder of radius 0.8 and height 0.8 whose circles have so many corners that only the
+// rasterisation margins are left.
+inline Shape cylinderAt(const Vector3& c) {
+    return Shape{Shape::cylinder, Point{c.x, c.y, c.z}, 0.8, 0.76, 0.82, 0.4};
+}
 
 // Signed distance bound to the shape's surface with the given radius (1-Lipschitz).
 inline double shapeDistance(const Shape& s, const Point& p, double radius) {
     const Point q = p - s.centre;
     if (s.kind == Shape::sphere) return length(q) - radius;
+    if (s.kind == Shape::cylinder) {
+        const double side = std::hypot(q.x, q.y) - radius, cap = std::abs(q.z) - (s.halfHeight + radius - s.radius);
+        return std::min(std::max(side, cap), 0.0) + std::hypot(std::max(side, 0.0), std::max(cap, 0.0));
+    }
     return std::hypot(std::hypot(q.x, q.y) - 1.5, q.z) - radius;
 }
 
 inline Point shapeNormal(const Shape& s, const Point& p) {
     const Point q = p - s.centre;
     if (s.kind == Shape::sphere) return q * (1 / length(q));
+    if (s.kind == Shape::cylinder) {
+        const double ring = std::hypot(q.x, q.y);
+        if (std::abs(q.z) - s.halfHeight > ring - s.radius) return Point{0, 0, q.z > 0 ? 1.0 : -1.0};
+        return Point{q.x / ring, q.y / ring, 0};
+    }
     const double ring = std::hypot(q.x, q.y);
     const Point onLine{q.x * 1.5 / ring, q.y * 1.5 / ring, 0};
     const Point n = q - onLine;

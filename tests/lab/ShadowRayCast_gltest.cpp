@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -31,7 +32,9 @@ enum class EyePlace { outside, insideShadow, onShadowEdge };
 
 struct RayCase {
     const char* name;
-    std::vector<std::string> meshes; // "torus", or "sphere" for shadow-meshgen's sphere
+    // "torus", "sphere" for shadow-meshgen's sphere, or "cylinder": an OBJ file whose two caps
+    // are polygons of 2000 corners
+    std::vector<std::string> meshes;
     Vector3 eye;
     Vector4 light;
     EyePlace place;
@@ -48,6 +51,43 @@ std::string sphereObjPath() {
         return file;
     }();
     return path;
+}
+
+// Radius 0.8 and height 0.8 round the origin: the caps counter-clockwise seen from outside,
+// the sides quads.
+std::string cylinderObjPath() {
+    static const testsupport::TempDir folder;
+    static const std::string path = [] {
+        const int n = 2000;
+        std::string text;
+        char line[96];
+        for (int ring = 0; ring < 2; ++ring) {
+            for (int i = 0; i < n; ++i) {
+                const double angle = 2 * 3.14159265358979323846 * i / n;
+                std::snprintf(line, sizeof line, "v %.9g %.9g %g\n", 0.8 * std::cos(angle), 0.8 * std::sin(angle),
+                              ring == 0 ? -0.4 : 0.4);
+                text += line;
+            }
+        }
+        std::string top = "f", bottom = "f";
+        for (int i = 1; i <= n; ++i) top += ' ' + std::to_string(n + i), bottom += ' ' + std::to_string(n + 1 - i);
+        text += top + "\n" + bottom + "\n";
+        for (int i = 1; i <= n; ++i) {
+            const int next = i % n + 1;
+            std::snprintf(line, sizeof line, "f %d %d %d %d\n", i, next, n + next, n + i);
+            text += line;
+        }
+        const std::string file = folder.file("cylinder.obj");
+        testsupport::writeFile(file, text.data(), text.size());
+        return file;
+    }();
+    return path;
+}
+
+std::string meshPath(const std::string& name) {
+    if (name == "sphere") return sphereObjPath();
+    if (name == "cylinder") return cylinderObjPath();
+    return name;
 }
 
 // The centre of the near-plane rectangle of an eye looking at the origin.
@@ -75,15 +115,16 @@ protected:
         ASSERT_NE(glActiveTextureARB, nullptr);
         support = shadow::queryShadowGlSupport();
         std::vector<std::string> names;
-        for (const std::string& m : GetParam().meshes) names.push_back(m == "sphere" ? sphereObjPath() : m);
+        for (const std::string& m : GetParam().meshes) names.push_back(meshPath(m));
         std::vector<lab::PreparedCaster> casters = prepared(names);
         ASSERT_EQ(casters.size(), names.size());
         std::vector<Shape> shapes;
-        for (const lab::PreparedCaster& c : casters) {
+        for (std::size_t i = 0; i < casters.size(); ++i) {
+            const lab::PreparedCaster& c = casters[i];
             const shadow::Bounds& b = c.mesh->getBounds();
+            const Vector3 centre(b.centre.x + c.offset.x, b.centre.y + c.offset.y, b.centre.z + c.offset.z);
             shapes.push_back(c.torus ? torusAt(c.offset)
-                                     : sphereAt(Vector3(b.centre.x + c.offset.x, b.centre.y + c.offset.y,
-                                                        b.centre.z + c.offset.z)));
+                                     : GetParam().meshes[i] == "cylinder" ? cylinderAt(centre) : sphereAt(centre));
         }
         scene.reset(new lab::LabScene(std::move(casters), support));
         eye = GetParam().place == EyePlace::onShadowEdge ? eyeOnShadowEdge(GetParam().light) : GetParam().eye;
@@ -186,6 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
                 EyePlace::insideShadow},
         RayCase{"near_plane_on_the_shadow_edge", {"torus"}, Vector3(0, 0, 0), kOrbitStart, EyePlace::onShadowEdge},
         RayCase{"light_inside_the_torus_bounds", {"torus"}, Vector3(7, 5, 7), Vector4(0.2f, 0.1f, 0.3f, 1),
+                EyePlace::outside},
+        // Read from an OBJ file whose caps are polygons of 2000 corners, split as fans.
+        RayCase{"cylinder_with_2000_corner_caps", {"cylinder", "torus"}, Vector3(5, 9, 7), kOrbitStart,
                 EyePlace::outside},
         RayCase{"two_tori_and_a_sphere", {"torus", "sphere", "torus"}, Vector3(4, 10, 8), Vector4(1, 2, 4, 1),
                 EyePlace::outside},
