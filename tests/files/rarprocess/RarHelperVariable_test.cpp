@@ -60,8 +60,19 @@ TEST(RarHelperVariable, IsIgnoredInASetGroupIdProgram) {
 
     run = tooltest::runTool("/usr/bin/env", arguments + quoted(privileged) + " " + member, dir.path());
     if (run.out.rfind("secure 0", 0) == 0) GTEST_SKIP() << "the file system ignores set-group-ID bits";
-    EXPECT_EQ(run.out, "secure 1\nserved\n") << run.err;
+    EXPECT_EQ(run.out, "secure 1\nserved hello from a RAR archive\n") << run.err;
     EXPECT_NE(::access(marker.c_str(), F_OK), 0) << "the named program ran";
+}
+
+// A program of the build tree reads a member of the committed archive with no variable set.
+TEST(RarHelperVariable, UnsetInAProgramOfTheBuildTree) {
+    const tooltest::ToolRun run = tooltest::runTool(
+        "/usr/bin/env",
+        "-u SHADOWKIT_RAR_HELPER " + quoted(SECURE_PROBE_PATH) + " " +
+            quoted(testsupport::sourceDir() + "/tests/install/hello.rar") + " 'notes\\hello.txt'",
+        testsupport::binaryDir());
+    EXPECT_EQ(run.out, "secure 0\nserved hello from a RAR archive\n") << run.err;
+    EXPECT_EQ(run.err, "");
 }
 
 } // namespace
