@@ -323,6 +323,13 @@ void writeZipSeeds(const std::filesystem::path& root) {
     extra.extra = std::string("\x55\x54\x05\x00\x01\x00\x00\x00\x00", 9);
     extra.comment = "member comment";
     folder.write("descriptor-extra.zip", zipOf({descriptor, extra}));
+    Member zip64 = deflated("zip64.txt", sampleText(150, 5));
+    zip64.zip64 = true;
+    Layout zip64Layout({zip64, stored("plain.txt", "plain")});
+    zip64Layout.zip64End = true;
+    folder.write("zip64.zip", build(zip64Layout));
+    // Offsets that do not count the stub before them.
+    folder.write("stub-unadjusted.zip", "MZ stub" + build(zip64Layout));
 }
 
 void writeRarSeeds(const std::filesystem::path& root) {
