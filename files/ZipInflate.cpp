@@ -6,6 +6,8 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include "base/DeflateBlockHeader.h"
+
 namespace {
 
 // Ends the inflate stream however the member read ends.
@@ -57,11 +59,13 @@ bool inflateZipMemberWithZlib(uint8_t* buffer, const ZipCentralHeader& header, c
     return stream.inflateAll(input, header.compressedSize) >= 0;
 }
 
-// libdeflate takes some streams that zlib refuses (the reserved length and distance codes),
-// so its answer is trusted only when the bytes match the CRC-32 the archive recorded for them.
+// libdeflate takes some streams that zlib refuses (base/KnownInflateDifferences.h), so its
+// answer is trusted only when the bytes match the CRC-32 the archive recorded for them, and it is
+// not asked at all when the first block's header is one that the two read differently.
 bool inflateZipMemberWithLibdeflate(uint8_t* buffer, const ZipCentralHeader& header, const uint8_t* input,
                                     ZipDecompressor& decompressor) {
     if (header.compressedSize == 0 || header.uncompressedSize == 0) return false;
+    if (!deflateFirstBlockReadsAsZlib(input, header.compressedSize)) return false;
     if (decompressor.get() == nullptr) return false;
     size_t produced = 0;
     const libdeflate_result result = libdeflate_deflate_decompress(

@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include "base/ByteReader.h"
+#include "base/DeflateBlockHeader.h"
 #include "base/HeapBuffer.h"
 #include "base/HugePageAdvice.h"
 #include "base/ImageLimits.h"
@@ -148,7 +149,9 @@ InflatedRows inflateRows(const PngLayout& layout, size_t filteredBytes, uint8_t*
     if (!inflated.rows) return {};
     adviseHugePages(inflated.rows.get(), filteredBytes);
     const size_t deflateBytes = layout.imageDataBytes - kHeader - kTrailer;
-    if (!windowCoversOutput(input, filteredBytes)) {
+    // zlib where libdeflate would read the stream otherwise: a window smaller than the output, or a
+    // first block whose header the two read differently (base/KnownInflateDifferences.h).
+    if (!windowCoversOutput(input, filteredBytes) || !deflateFirstBlockReadsAsZlib(input + kHeader, deflateBytes)) {
         if (!inflateWithZlib(input, layout.imageDataBytes, inflated.rows.get(), filteredBytes)) return {};
     } else {
         std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());

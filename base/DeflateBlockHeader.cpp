@@ -1,0 +1,142 @@
+#include "base/DeflateBlockHeader.h"
+
+#include <cstring>
+
+namespace {
+
+uint32_t reversed(uint32_t code, int length) {
+    uint32_t out = 0;
+    for (int i = 0; i < length; ++i, code >>= 1) out = out << 1 | (code & 1);
+    return out;
+}
+
+} // namespace
+
+DeflateCode::Shape DeflateCode::build(const uint8_t* lengths, int count) {
+    std::memset(counts_, 0, sizeof counts_);
+    std::memset(table_, 0, sizeof table_);
+    for (int symbol = 0; symbol < count; ++symbol) ++counts_[lengths[symbol]];
+    counts_[0] = 0;
+    // Codespace in units of the longest codeword.
+    uint32_t used = 0;
+    for (int length = 1; length <= kMaxLength; ++length) used += uint32_t(counts_[length]) << (kMaxLength - length);
+    constexpr uint32_t kWhole = uint32_t(1) << kMaxLength;
+    if (used > kWhole) return shape_ = Shape::overfull;
+    uint16_t offsets[kMaxLength + 2] = {};
+    for (int length = 1; length <= kMaxLength; ++length) offsets[length + 1] = uint16_t(offsets[length] + counts_[length]);
+    for (int symbol = 0; symbol < count; ++symbol)
+        if (lengths[symbol] != 0) sorted_[offsets[lengths[symbol]]++] = uint16_t(symbol);
+    if (used == 0) {
+        sorted_[0] = 0;
+        return shape_ = Shape::empty;
+    }
+    if (used < kWhole) return shape_ = counts_[1] == 1 && used == kWhole / 2 ? Shape::oneCodeword : Shape::incomplete;
+    // The short codewords in the table, each at every index whose low bits are its codeword.
+    uint32_t code = 0;
+    int index = 0;
+    for (int length = 1; length <= kMaxLength; ++length, code <<= 1) {
+        for (int k = 0; k < counts_[length]; ++k, ++code, ++index) {
+            if (length > kTableBits) continue;
+            const uint16_t entry = uint16_t(sorted_[index] << 4 | length);
+            for (uint32_t at = reversed(code, length); at < (1u << kTableBits); at += 1u << length) table_[at] = entry;
+        }
+    }
+    return shape_ = Shape::complete;
+}
+
+int DeflateCode::decode(DeflateBitReader& bits, bool& unusedCodeword) const {
+    unusedCodeword = false;
+    if (shape_ == Shape::empty || shape_ == Shape::oneCodeword) {
+        uint32_t bit = 0;
+        if (!bits.take(1, bit)) return -1;
+        unusedCodeword = shape_ == Shape::empty || bit == 1;
+        return sorted_[0];
+    }
+    if (shape_ != Shape::complete) return -1;
+    const uint16_t entry = table_[bits.peek(kTableBits)];
+    if (entry == 0) return decodeLong(bits);
+    if ((entry & 15) > bits.bitsHeld()) return -1;
+    bits.drop(entry & 15);
+    return entry >> 4;
+}
+
+// A bit at a time, the first codeword of each length against the codeword read so far.
+int DeflateCode::decodeLong(DeflateBitReader& bits) const {
+    const uint32_t peeked = bits.peek(kMaxLength);
+    int32_t code = 0, first = 0, index = 0;
+    for (int length = 1; length <= kMaxLength && length <= bits.bitsHeld(); ++length) {
+        code |= int32_t((peeked >> (length - 1)) & 1);
+        const int32_t count = counts_[length];
+        if (code - first < count) {
+            bits.drop(length);
+            return sorted_[index + code - first];
+        }
+        index += count;
+        first = (first + count) << 1;
+        code <<= 1;
+    }
+    return -1;
+}
+
+bool readDynamicBlockHeader(DeflateBitReader& bits, DynamicBlockHeader& header) {
+    auto buildable = [](DeflateCode::Shape shape) {
+        return shape != DeflateCode::Shape::incomplete && shape != DeflateCode::Shape::overfull;
+    };
+    uint32_t lengthCodes = 0, distanceCodes = 0, codeLengthCodes = 0;
+    if (!bits.take(5, lengthCodes) || !bits.take(5, distanceCodes) || !bits.take(4, codeLengthCodes)) return false;
+    header.lengthCodes = int(lengthCodes) + 257;
+    header.distanceCodes = int(distanceCodes) + 1;
+    static const uint8_t order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    uint8_t codeLengthLengths[19] = {};
+    for (uint32_t i = 0; i < codeLengthCodes + 4; ++i) {
+        uint32_t length = 0;
+        if (!bits.take(3, length)) return false;
+        codeLengthLengths[order[i]] = uint8_t(length);
+    }
+    DeflateCode codeLengthCode;
+    header.codeLengthShape = codeLengthCode.build(codeLengthLengths, 19);
+    if (!buildable(header.codeLengthShape)) return false;
+    const int total = header.lengthCodes + header.distanceCodes;
+    std::memset(header.lengths, 0, sizeof header.lengths);
+    for (int i = 0; i < total;) {
+        bool unused = false;
+        const int symbol = codeLengthCode.decode(bits, unused);
+        if (symbol < 0) return false;
+        if (symbol < 16) {
+            header.lengths[i++] = uint8_t(symbol);
+            continue;
+        }
+        if (symbol == 16 && i == 0) return false;
+        const int extraBits = symbol == 16 ? 2 : symbol == 17 ? 3 : 7;
+        uint32_t extra = 0;
+        if (!bits.take(extraBits, extra)) return false;
+        const int repeats = int(extra) + (symbol == 16 ? 3 : symbol == 17 ? 3 : 11);
+        const uint8_t value = symbol == 16 ? header.lengths[i - 1] : 0;
+        header.repeatPastEnd = header.repeatPastEnd || i + repeats > total;
+        std::memset(header.lengths + i, value, size_t(repeats));
+        i += repeats;
+    }
+    return buildable(header.lengthCode.build(header.lengths, header.lengthCodes)) &&
+           buildable(header.distanceCode.build(header.lengths + header.lengthCodes, header.distanceCodes));
+}
+
+// In zlib's order of checks.
+const char* zlibObjectionToHeader(const DynamicBlockHeader& header) {
+    if (header.lengthCodes > 286 || header.distanceCodes > 30) return "too many length or distance symbols";
+    if (header.codeLengthShape == DeflateCode::Shape::oneCodeword) return "invalid code lengths set";
+    if (header.repeatPastEnd) return "invalid bit length repeat";
+    if (header.lengths[256] == 0) return "invalid code -- missing end-of-block";
+    return nullptr;
+}
+
+bool deflateFirstBlockReadsAsZlib(const uint8_t* data, size_t size) {
+    DeflateBitReader bits(data, size);
+    uint32_t blockType = 0;
+    if (!bits.take(3, blockType)) return false;
+    if (blockType >> 1 != 2) return true;
+    DynamicBlockHeader header;
+    return readDynamicBlockHeader(bits, header) && zlibObjectionToHeader(header) == nullptr &&
+           header.codeLengthShape == DeflateCode::Shape::complete &&
+           header.lengthCode.shape() == DeflateCode::Shape::complete &&
+           header.distanceCode.shape() == DeflateCode::Shape::complete;
+}

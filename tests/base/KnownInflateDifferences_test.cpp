@@ -1,0 +1,88 @@
+// The walk that classifies what libdeflate reads and zlib refuses, and the first-block check that
+// closes the header-level kinds: every byte-built kind classified as zlib's own message says, the
+// closed ones caught by the check, and streams from zlib's encoder walked through untouched.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "base/DeflateBlockHeader.h"
+#include "base/KnownInflateDifferences.h"
+#include "support/InflateDifferenceCases.h"
+
+namespace {
+
+const uint8_t* bytesOf(const std::string& text) { return reinterpret_cast<const uint8_t*>(text.data()); }
+
+TEST(KnownInflateDifferences, EveryKindIsClassifiedAsZlibRefusesIt) {
+    int closed = 0, listed = 0, controls = 0;
+    for (const testsupport::InflateDifferenceCase& c : testsupport::inflateDifferenceCases()) {
+        SCOPED_TRACE(c.name);
+        const DeflateWalk walk = walkDeflateAsLibdeflate(bytesOf(c.stream), c.stream.size());
+        const std::string refusal = testsupport::zlibRefusal(bytesOf(c.stream), c.stream.size(), -MAX_WBITS);
+        EXPECT_TRUE(walk.libdeflateReadsIt);
+        EXPECT_EQ(walk.outputBytes, c.outputBytes);
+        EXPECT_EQ(walk.inputBytes, c.stream.size());
+        const bool checkPasses = deflateFirstBlockReadsAsZlib(bytesOf(c.stream), c.stream.size());
+        if (c.zlibReadsIt) {
+            ++controls;
+            EXPECT_EQ(refusal, "");
+            EXPECT_TRUE(walk.differences.empty());
+            continue;
+        }
+        EXPECT_EQ(refusal, zlibMessageFor(c.kind));
+        ASSERT_FALSE(walk.differences.empty());
+        EXPECT_EQ(walk.differences.front().kind, c.kind);
+        EXPECT_EQ(walk.differences.front().block, c.firstBlock ? 0u : 1u);
+        EXPECT_EQ(inflateDifferencesAreListed(walk, refusal.c_str()), !c.closed());
+        // A closed kind never reaches libdeflate; the check passes every later block, and a
+        // first block that holds only a listed kind.
+        EXPECT_EQ(checkPasses, !c.closed());
+        (c.closed() ? closed : listed)++;
+    }
+    EXPECT_EQ(controls, 10);
+    EXPECT_EQ(closed, 10);
+    EXPECT_EQ(listed, 18);
+}
+
+// What zlib's encoder writes with every strategy: no difference, and the first block passes.
+TEST(KnownInflateDifferences, ZlibStreamsWalkThroughWithoutDifferences) {
+    std::string content;
+    for (int i = 0; i < 300000; ++i) content.push_back(char((i * 7 + (i >> 9) + (i % 13 == 0 ? i >> 3 : 0)) % 251));
+    for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED}) {
+        for (int level : {0, 1, 6, 9}) {
+            SCOPED_TRACE("strategy " + std::to_string(strategy) + " level " + std::to_string(level));
+            z_stream stream{};
+            ASSERT_EQ(deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, strategy), Z_OK);
+            std::vector<uint8_t> out(deflateBound(&stream, uLong(content.size())));
+            stream.next_in = reinterpret_cast<Bytef*>(content.data());
+            stream.avail_in = uInt(content.size());
+            stream.next_out = out.data();
+            stream.avail_out = uInt(out.size());
+            ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+            out.resize(stream.total_out);
+            deflateEnd(&stream);
+            const DeflateWalk walk = walkDeflateAsLibdeflate(out.data(), out.size());
+            EXPECT_TRUE(walk.libdeflateReadsIt);
+            EXPECT_TRUE(walk.differences.empty());
+            EXPECT_EQ(walk.outputBytes, content.size());
+            EXPECT_EQ(walk.inputBytes, out.size());
+            EXPECT_TRUE(deflateFirstBlockReadsAsZlib(out.data(), out.size()));
+        }
+    }
+}
+
+// Cut short anywhere, a stream is refused by the walk (as libdeflate refuses it).
+TEST(KnownInflateDifferences, StreamsCutShortAreNotReadThrough) {
+    for (const testsupport::InflateDifferenceCase& c : testsupport::inflateDifferenceCases()) {
+        for (size_t size : {size_t(0), size_t(1), c.stream.size() / 2, c.stream.size() - 1}) {
+            EXPECT_FALSE(walkDeflateAsLibdeflate(bytesOf(c.stream), size).libdeflateReadsIt) << c.name << " " << size;
+            deflateFirstBlockReadsAsZlib(bytesOf(c.stream), size);
+        }
+    }
+}
+
+} // namespace

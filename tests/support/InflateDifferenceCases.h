@@ -1,0 +1,171 @@
+#pragma once
+// Raw deflate streams for every kind of data that libdeflate reads and zlib refuses
+// (base/KnownInflateDifferences.h), each built from a sound block by the change that makes it,
+// in a stream's first block and in a later one, with the sound blocks they come from as controls.
+// Every stream decodes, as libdeflate reads it, to zeros only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <zlib.h>
+
+#include "base/KnownInflateDifferences.h"
+#include "support/DeflateBits.h"
+
+namespace testsupport {
+
+struct InflateDifferenceCase {
+    std::string name;
+    std::string stream;     // raw deflate
+    size_t outputBytes;     // zeros, as libdeflate reads the stream
+    bool zlibReadsIt;       // a control
+    InflateDifference kind; // what zlib refuses, when it does
+    bool firstBlock;        // where the changed block is
+    // What the fast readers must do: serve what libdeflate reads (a listed difference or a
+    // control), or leave the stream to zlib, which refuses it (a closed difference).
+    bool closed() const {
+        if (zlibReadsIt) return false;
+        for (const KnownInflateDifference& known : kKnownInflateDifferences)
+            if (known.kind == kind) return firstBlock && !known.inFirstBlock;
+        return true;
+    }
+};
+
+// What zlib's inflate says when it refuses the data (empty when it reads it through, data check
+// and all); windowBits as for inflateInit2 (negative for raw deflate).
+inline std::string zlibRefusal(const uint8_t* data, size_t size, int windowBits) {
+    z_stream stream{};
+    if (inflateInit2(&stream, windowBits) != Z_OK) return "inflateInit2 failed";
+    stream.next_in = const_cast<Bytef*>(data);
+    stream.avail_in = uInt(size);
+    std::vector<uint8_t> sink(1 << 16);
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = sink.data();
+        stream.avail_out = uInt(sink.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+    }
+    std::string message = status == Z_STREAM_END ? "" : stream.msg ? stream.msg : "stream cut short";
+    inflateEnd(&stream);
+    return message;
+}
+
+inline std::vector<InflateDifferenceCase> inflateDifferenceCases() {
+    using Block = std::function<void(DeflateWriter&, bool)>;
+    auto lengths = [](size_t count, std::vector<std::pair<size_t, uint8_t>> set) {
+        std::vector<uint8_t> out(count, 0);
+        for (const auto& [symbol, length] : set) out[symbol] = length;
+        return out;
+    };
+    // Literal 0, end-of-block and length 258: a complete code.
+    const std::vector<uint8_t> zeroRun = lengths(286, {{0, 1}, {256, 2}, {285, 2}});
+    const std::vector<uint8_t> endOnly = lengths(257, {{256, 1}});
+    // zeroRun's lengths written with repeats (literals 1-255 and lengths 257-284 have none).
+    const std::vector<CodeLengthSymbol> zeroRunWithRepeats = {{1}, {18, 127}, {18, 106}, {2}, {18, 17}, {2}};
+    auto with = [](std::vector<CodeLengthSymbol> symbols, std::vector<CodeLengthSymbol> more) {
+        symbols.insert(symbols.end(), more.begin(), more.end());
+        return symbols;
+    };
+    // 259 zeros, the match's distance code given by distanceCodeword.
+    auto zerosThrough = [](uint32_t distanceCodeword) {
+        return [=](DeflateWriter& w) {
+            w.literal(0);
+            w.literal(285);
+            w.code(distanceCodeword, 1);
+            w.endOfBlock();
+        };
+    };
+    auto dynamic = [](DynamicCodes codes, std::function<void(DeflateWriter&)> body) -> Block {
+        return [=](DeflateWriter& w, bool final) {
+            w.dynamicBlock(final, codes);
+            body(w);
+        };
+    };
+    auto fixedZeros = [](uint32_t lengthSymbol, uint32_t distanceSymbol, int matchesBefore) -> Block {
+        return [=](DeflateWriter& w, bool final) {
+            w.fixedBlock(final);
+            w.literal(0);
+            for (int i = 0; i < matchesBefore; ++i) w.match(285, 0, 0, 0, 0, 0);
+            w.match(lengthSymbol, 0, 0, distanceSymbol, 0, distanceSymbol >= 28 ? 13 : 0);
+            w.endOfBlock();
+        };
+    };
+    std::vector<uint8_t> distances31(31, 0), distances32(32, 0);
+    distances31[0] = distances31[1] = 1;
+    distances32[0] = distances32[31] = 1;
+    const std::vector<uint8_t> lengths288 = lengths(288, {{0, 1}, {256, 2}, {285, 3}, {287, 3}});
+
+    struct Kind {
+        std::string name;
+        Block block;
+        size_t zeros;
+        bool zlibReadsIt;
+        InflateDifference kind;
+    };
+    using D = InflateDifference;
+    const Kind kinds[] = {
+        {"complete codes", dynamic({zeroRun, {1, 1}}, zerosThrough(0)), 259, true, D::tooManyCodes},
+        {"one-codeword distance code, its codeword", dynamic({zeroRun, {1}}, zerosThrough(0)), 259, true,
+         D::unusedDistanceCodeword},
+        {"empty distance code, no length", dynamic({zeroRun, {0}}, [](DeflateWriter& w) {
+             w.literal(0);
+             w.endOfBlock();
+         }), 1, true, D::emptyDistanceCode},
+        {"end-of-block code alone, its codeword", dynamic({endOnly, {0}}, [](DeflateWriter& w) { w.code(0, 1); }), 0,
+         true, D::unusedLengthCodeword},
+        {"repeats to the last code", dynamic({zeroRun, {1, 1}, with(zeroRunWithRepeats, {{1}, {1}})}, zerosThrough(0)),
+         259, true, D::repeatPastEnd},
+        // (a)
+        {"one-codeword distance code, the unused codeword", dynamic({zeroRun, {1}}, zerosThrough(1)), 259, false,
+         D::unusedDistanceCodeword},
+        // (b)
+        {"empty distance code, a length", dynamic({zeroRun, {0}}, zerosThrough(0)), 259, false, D::emptyDistanceCode},
+        {"three empty distance codes, a length", dynamic({zeroRun, {0, 0, 0}}, zerosThrough(1)), 259, false,
+         D::emptyDistanceCode},
+        // (c)
+        {"end-of-block code alone, the unused codeword", dynamic({endOnly, {0}}, [](DeflateWriter& w) { w.code(1, 1); }),
+         0, false, D::unusedLengthCodeword},
+        // (d)
+        {"length repeat past the last code", dynamic({zeroRun, {1, 1}, with(zeroRunWithRepeats, {{1}, {16, 0}})},
+                                                     zerosThrough(0)),
+         259, false, D::repeatPastEnd},
+        {"zero repeat past the last code", dynamic({zeroRun, {1, 1, 0}, with(zeroRunWithRepeats, {{1}, {1}, {18, 0}})},
+                                                   zerosThrough(0)),
+         259, false, D::repeatPastEnd},
+        {"HLIT 287", dynamic({lengths(287, {{0, 1}, {256, 2}, {285, 2}}), {1, 1}}, zerosThrough(0)), 259, false,
+         D::tooManyCodes},
+        {"HLIT 288, length code 287 used", dynamic({lengths288, {1, 1}}, [](DeflateWriter& w) {
+             w.literal(0);
+             w.match(287, 0, 0, 0, 0, 0);
+             w.endOfBlock();
+         }), 259, false, D::tooManyCodes},
+        {"HDIST 31", dynamic({zeroRun, distances31}, zerosThrough(0)), 259, false, D::tooManyCodes},
+        {"HDIST 32", dynamic({zeroRun, distances32}, zerosThrough(0)), 259, false, D::tooManyCodes},
+        {"fixed codes, length code 286", fixedZeros(286, 0, 0), 259, false, D::reservedLengthCode},
+        {"fixed codes, length code 287", fixedZeros(287, 0, 0), 259, false, D::reservedLengthCode},
+        {"fixed codes, distance code 30", fixedZeros(285, 30, 100), 1 + 258 * 101, false, D::reservedDistanceCode},
+        {"fixed codes, distance code 31", fixedZeros(285, 31, 100), 1 + 258 * 101, false, D::reservedDistanceCode},
+    };
+    // The changed block first with a stored block after it, or last after one.
+    constexpr size_t kStoredZeros = 64;
+    std::vector<InflateDifferenceCase> cases;
+    for (const Kind& kind : kinds) {
+        for (bool first : {true, false}) {
+            DeflateWriter w;
+            if (first) {
+                kind.block(w, false);
+                w.storedBlock(true, std::string(kStoredZeros, '\0'));
+            } else {
+                w.storedBlock(false, std::string(kStoredZeros, '\0'));
+                kind.block(w, true);
+            }
+            cases.push_back({kind.name + (first ? ", first block" : ", later block"), w.bytes(),
+                             kind.zeros + kStoredZeros, kind.zlibReadsIt, kind.kind, first});
+        }
+    }
+    return cases;
+}
+
+} // namespace testsupport
