@@ -1,12 +1,12 @@
 // PngLoader over arbitrary bytes, as given and with every chunk's CRC made right (so that the
 // mutations get past the CRC checks to the chunk and image data checks): the usual decode (fast
 // path first) and the libpng path alone must give the same image, the same refusal and the same
-// standard error. A difference aborts; so does a crash, a leak or a sanitizer report. One
-// difference is known and let through: libdeflate reads deflate's reserved codes (length codes
-// 286 and 287, distance codes 30 and 31, larger code counts in block headers) that zlib refuses,
-// so image data that zlib itself refuses may decode on the fast path (see docs/performance.md,
-// fast paths). A single flipped bit turns length code 285 into 287 in a fixed-code block without
-// changing libdeflate's output, so the fuzzer meets this often.
+// standard error. A difference aborts; so does a crash, a leak or a sanitizer report. The
+// differences of the one list are let through (base/KnownInflateDifferences.h, docs/performance.md):
+// image data that libdeflate reads and zlib refuses, as zlib's own message and the walk of the
+// stream as libdeflate reads it agree, with nothing of it closed. A single flipped bit turns length
+// code 285 into 287 in a fixed-code block, or a later block's code-length repeat into one that
+// runs past the end, without changing libdeflate's output, so the fuzzer meets these often.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,8 +21,10 @@
 
 #include "FuzzSupport.h"
 #include "base/ByteReader.h"
+#include "base/KnownInflateDifferences.h"
 #include "files/FileData.h"
 #include "loaders/PngLoader.h"
+#include "support/ZlibRefusal.h"
 
 namespace {
 
@@ -99,29 +101,22 @@ std::vector<uint8_t> imageData(const uint8_t* bytes, size_t size) {
     return joined;
 }
 
-// Whether zlib's inflate finds the image data's stream bad before its end.
-bool zlibRefusesImageData(const uint8_t* bytes, size_t size) {
-    std::vector<uint8_t> stream = imageData(bytes, size);
-    z_stream inflater{};
-    if (stream.empty() || inflateInit(&inflater) != Z_OK) return false;
-    inflater.next_in = stream.data();
-    inflater.avail_in = uInt(stream.size());
-    std::vector<uint8_t> sink(1 << 16);
-    int status = Z_OK;
-    while (status == Z_OK) {
-        inflater.next_out = sink.data();
-        inflater.avail_out = uInt(sink.size());
-        status = inflate(&inflater, Z_NO_FLUSH);
-    }
-    inflateEnd(&inflater);
-    return status == Z_DATA_ERROR;
+// Whether the image data's stream is one of the listed differences: zlib refuses it, and
+// libdeflate reads it through past only what the list holds.
+bool listedInflateDifference(const uint8_t* bytes, size_t size) {
+    constexpr size_t kHeader = 2, kTrailer = 4;
+    const std::vector<uint8_t> stream = imageData(bytes, size);
+    if (stream.size() < kHeader + kTrailer) return false;
+    const std::string refusal = testsupport::zlibRefusal(stream.data(), stream.size(), MAX_WBITS);
+    const DeflateWalk walk = walkDeflateAsLibdeflate(stream.data() + kHeader, stream.size() - kHeader - kTrailer);
+    return inflateDifferencesAreListed(walk, refusal.c_str());
 }
 
 void compareBothPaths(const uint8_t* bytes, size_t size) {
     const Outcome usual = decode(bytes, size, false);
     const Outcome reference = decode(bytes, size, true);
     if (usual == reference) return;
-    const bool knownDifference = usual.width >= 0 && reference.width < 0 && zlibRefusesImageData(bytes, size);
+    const bool knownDifference = usual.width >= 0 && reference.width < 0 && listedInflateDifference(bytes, size);
     if (!knownDifference) std::abort();
 }
 

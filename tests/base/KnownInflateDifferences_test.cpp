@@ -12,6 +12,7 @@
 #include "base/DeflateBlockHeader.h"
 #include "base/KnownInflateDifferences.h"
 #include "support/InflateDifferenceCases.h"
+#include "support/ZlibRefusal.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "files/FileData.h"
 #include "files/ZipFileSystem.h"
 #include "support/InflateDifferenceCases.h"
+#include "support/ZlibRefusal.h"
 #include "support/TestPaths.h"
 #include "support/ZipFixture.h"
 

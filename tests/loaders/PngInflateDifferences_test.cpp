@@ -15,6 +15,7 @@
 #include "base/DeflateBlockHeader.h"
 #include "base/KnownInflateDifferences.h"
 #include "support/InflateDifferenceCases.h"
+#include "support/ZlibRefusal.h"
 #include "support/PngTestCodec.h"
 
 namespace {

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <zlib.h>
-
 #include "base/KnownInflateDifferences.h"
 #include "support/DeflateBits.h"
 
@@ -32,25 +30,6 @@ struct InflateDifferenceCase {
         return true;
     }
 };
-
-// What zlib's inflate says when it refuses the data (empty when it reads it through, data check
-// and all); windowBits as for inflateInit2 (negative for raw deflate).
-inline std::string zlibRefusal(const uint8_t* data, size_t size, int windowBits) {
-    z_stream stream{};
-    if (inflateInit2(&stream, windowBits) != Z_OK) return "inflateInit2 failed";
-    stream.next_in = const_cast<Bytef*>(data);
-    stream.avail_in = uInt(size);
-    std::vector<uint8_t> sink(1 << 16);
-    int status = Z_OK;
-    while (status == Z_OK) {
-        stream.next_out = sink.data();
-        stream.avail_out = uInt(sink.size());
-        status = inflate(&stream, Z_NO_FLUSH);
-    }
-    std::string message = status == Z_STREAM_END ? "" : stream.msg ? stream.msg : "stream cut short";
-    inflateEnd(&stream);
-    return message;
-}
 
 inline std::vector<InflateDifferenceCase> inflateDifferenceCases() {
     using Block = std::function<void(DeflateWriter&, bool)>;
