@@ -1,7 +1,7 @@
 // Image data that libdeflate reads and zlib refuses (base/KnownInflateDifferences.h), in a PNG:
 // a closed kind gets libpng's refusal and message from decode() too, a listed kind decodes on the
-// fast path where libpng refuses it, and the sound streams they come from decode as libpng
-// decodes them.
+// fast path where libpng refuses it, and the sound streams they come from decode on the fast path
+// as libpng decodes them.
 
 #include <algorithm>
 #include <cstdint>
@@ -56,9 +56,9 @@ TEST(PngInflateDifferences, ClosedKindsAreRefusedAsLibpngRefusesThemListedOnesDe
             EXPECT_EQ(reference.decoded, c.zlibReadsIt);
         }
         if (c.zlibReadsIt) {
-            // Only a first block with an incomplete code goes to libpng.
+            // A first block with an incomplete code is inflated by zlib, still on the fast path.
             const bool fast = pngdiff::takesFastPath(file);
-            EXPECT_EQ(fast, !c.firstBlock || c.name.rfind("complete codes", 0) == 0 || c.name.rfind("repeats", 0) == 0);
+            EXPECT_TRUE(fast);
             fastControls += fast;
             continue;
         }
@@ -77,7 +77,7 @@ TEST(PngInflateDifferences, ClosedKindsAreRefusedAsLibpngRefusesThemListedOnesDe
         EXPECT_EQ(usual.pixels, std::vector<uint8_t>(c.outputBytes - 1, 0));
         EXPECT_EQ(usual.printed, "");
     }
-    EXPECT_EQ(fastControls, 7);
+    EXPECT_EQ(fastControls, 10);
 }
 
 } // namespace
