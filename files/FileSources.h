@@ -1,5 +1,9 @@
 #pragma once
 // The registered file sources and the lookup of a path on disk, then across the sources.
+//
+// Threads: findFile, addFileSystem and addFolderSource are safe from any number of threads at
+// once; a registration waits for the lookups in progress. fileSources itself is not locked:
+// read it directly only while no thread registers.
 
 #include <list>
 #include <memory>

@@ -2,6 +2,8 @@
 /// @file
 /// Decoding that tells a program why an image was refused, instead of a line on stderr: an
 /// image file found as loadTextureImage finds it, or bytes the caller already holds in memory.
+/// Both functions are safe from any number of threads at once, also as a process's first
+/// decodes (the default loaders are registered once, by the first caller).
 
 #include <cstddef>
 

@@ -5,7 +5,6 @@
 #include <deque>
 #include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 
 #include "texture/internal/TextureImageDecoding.h"
@@ -98,8 +97,8 @@ ImageBatch::ImageBatch(std::vector<std::string> paths, const BatchOptions& optio
     for (unsigned i = 0; i < workers; ++i) {
         try {
             state.threads.emplace_back([&state] { state.work(); });
-        } catch (const std::system_error&) {
-            break; // the threads started so far do the work
+        } catch (...) {
+            break; // no thread to be had (std::system_error, std::bad_alloc): the others work
         }
     }
 }

@@ -1,5 +1,10 @@
 #pragma once
 // The table that picks an image loader by file extension, and the default loaders.
+//
+// Threads: every function here is safe from any number of threads at once. Lookups share the
+// table's lock and registration takes it alone (a registration waits for the lookups in
+// progress); the default loaders are registered exactly once, by whichever call comes first.
+// loaderTable itself is not locked: read it directly only while no thread registers.
 
 #include <map>
 #include <string>

@@ -1,6 +1,10 @@
 #pragma once
 // OpenGL texture objects made from image files: the image is chosen by the path's extension,
 // found on disk or in the registered file sources, uploaded, and configured.
+//
+// Threads: loadTextureImage is safe from any number of threads at once (it makes no GL call);
+// every other function here calls GL and belongs on the thread whose context is current. To
+// decode many files on worker threads, see texture/TextureBatch.h.
 
 #include <cstdint>
 
