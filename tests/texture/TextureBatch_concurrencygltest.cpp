@@ -181,7 +181,10 @@ TEST_F(TextureBatchTest, CreateTextures2DGivesTheNamesInThePathsOrder) {
     const std::vector<uint32_t> names = createTextures2D(false, paths, BatchOptions{4, 0});
     const std::string messages = ownLines(::testing::internal::GetCapturedStderr());
     ASSERT_EQ(names.size(), paths.size());
-    EXPECT_EQ(messages, "Cannot load \"" + paths[2] + "\"\nNo loader for " + paths[6] + " !!!\n");
+    // The messages come as the textures are made, in the order the decodes finish.
+    const std::string missing = "Cannot load \"" + paths[2] + "\"\n";
+    const std::string damaged = "No loader for " + paths[6] + " !!!\n";
+    EXPECT_TRUE(messages == missing + damaged || messages == damaged + missing) << messages;
     for (size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(names[i] == 0, i == 2 || i == 6) << paths[i];
         if (names[i] == 0) continue;
