@@ -6,10 +6,14 @@
 
 #include "base/ImageLimits.h"
 
-JpegDecompressor::JpegDecompressor(const uint8_t* bytes, size_t byteCount) {
+JpegDecompressor::JpegDecompressor(const uint8_t* bytes, size_t byteCount, std::string* capturedLines)
+    : capturedLines(capturedLines) {
     decompressor.err = jpeg_std_error(&error.manager);
-    // Only the fatal path is the loader's own; warnings keep the library's default output.
+    // Only the fatal path is the loader's own; warnings keep the library's default output
+    // unless they are captured.
     error.manager.error_exit = exitToRecoveryPoint;
+    if (capturedLines != nullptr) error.manager.output_message = captureMessage;
+    decompressor.client_data = this;
     create();
     if (created) installSource(bytes, byteCount);
 }
@@ -87,6 +91,7 @@ ImageRefusal JpegDecompressor::refusal() const {
     case JERR_CONVERSION_NOTIMPL:
     case JERR_NOT_COMPILED:
     case JERR_NOTIMPL:
+    case JERR_SOF_UNSUPPORTED: // lossless and hierarchical processes
     case JERR_BAD_PRECISION: return ImageRefusal::unsupportedVariant;
     case JERR_IMAGE_TOO_BIG:
     case JERR_EMPTY_IMAGE: return ImageRefusal::badDimensions;
@@ -98,6 +103,14 @@ ImageRefusal JpegDecompressor::refusal() const {
 void JpegDecompressor::exitToRecoveryPoint(j_common_ptr common) {
     ErrorRecord* record = reinterpret_cast<ErrorRecord*>(common->err);
     std::longjmp(record->recovery, 1);
+}
+
+// The line the library's default output_message prints, kept instead.
+void JpegDecompressor::captureMessage(j_common_ptr common) {
+    char text[JMSG_LENGTH_MAX];
+    common->err->format_message(common, text);
+    const JpegDecompressor* owner = static_cast<const JpegDecompressor*>(common->client_data);
+    if (owner != nullptr && owner->capturedLines != nullptr) owner->capturedLines->append(text).append("\n");
 }
 
 void JpegDecompressor::limitScans(j_common_ptr common) {

@@ -105,7 +105,15 @@ JpegLoader::~JpegLoader() = default;
 
 Texture* JpegLoader::load(FileData* data) { return decode(data).image.release(); }
 
-DecodeResult JpegLoader::decode(FileData* data) {
+DecodeResult JpegLoader::decode(FileData* data, LibraryLines lines) {
+    if (lines == LibraryLines::printed) return decodeInto(data, nullptr);
+    std::string captured;
+    DecodeResult result = decodeInto(data, &captured);
+    result.libraryMessages = std::move(captured);
+    return result;
+}
+
+DecodeResult JpegLoader::decodeInto(FileData* data, std::string* capturedLines) {
     if (data == nullptr) return DecodeResult::refused(ImageRefusal::noData);
     const size_t byteCount = data->bytesLeft();
     if (byteCount == 0) return DecodeResult::refused(ImageRefusal::noData);
@@ -114,7 +122,7 @@ DecodeResult JpegLoader::decode(FileData* data) {
     const uint8_t* bytes = data->getCurrentPtr();
     if (byteCount < 2 || bytes[0] != 0xFF || bytes[1] != kStartOfImage)
         return DecodeResult::refused(ImageRefusal::notThisFormat);
-    JpegDecompressor decompressor(bytes, byteCount);
+    JpegDecompressor decompressor(bytes, byteCount, capturedLines);
     if (!decompressor.isCreated()) return DecodeResult::refused(ImageRefusal::outOfMemory);
     const auto libraryRefusal = [&decompressor] { return DecodeResult::refused(decompressor.refusal()); };
     if (!decompressor.readHeader()) return libraryRefusal();

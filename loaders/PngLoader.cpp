@@ -94,11 +94,21 @@ PngLoader::~PngLoader() = default;
 
 Texture* PngLoader::load(FileData* data) { return decode(data).image.release(); }
 
-DecodeResult PngLoader::decode(FileData* data) { return decodePng(data, true); }
+DecodeResult PngLoader::decode(FileData* data, LibraryLines lines) { return decodePng(data, true, lines); }
 
-DecodeResult PngLoader::decodeWithLibpng(FileData* data) { return decodePng(data, false); }
+DecodeResult PngLoader::decodeWithLibpng(FileData* data, LibraryLines lines) {
+    return decodePng(data, false, lines);
+}
 
-DecodeResult PngLoader::decodePng(FileData* data, bool fastPathAllowed) {
+DecodeResult PngLoader::decodePng(FileData* data, bool fastPathAllowed, LibraryLines lines) {
+    if (lines == LibraryLines::printed) return decodePngInto(data, fastPathAllowed, nullptr);
+    std::string captured;
+    DecodeResult result = decodePngInto(data, fastPathAllowed, &captured);
+    result.libraryMessages = std::move(captured);
+    return result;
+}
+
+DecodeResult PngLoader::decodePngInto(FileData* data, bool fastPathAllowed, std::string* capturedLines) {
     if (data == nullptr) return DecodeResult::refused(ImageRefusal::noData);
     const size_t byteCount = data->bytesLeft();
     const uint8_t* bytes = data->getCurrentPtr();
@@ -109,7 +119,7 @@ DecodeResult PngLoader::decodePng(FileData* data, bool fastPathAllowed) {
         if (std::unique_ptr<Texture> image = decodePngFast(bytes, byteCount)) return DecodeResult::decoded(std::move(image));
     }
 
-    PngReader reader(bytes, byteCount);
+    PngReader reader(bytes, byteCount, capturedLines);
     if (!reader.isCreated()) return DecodeResult::refused(ImageRefusal::outOfMemory);
     if (!reader.readInfo()) return DecodeResult::refused(infoRefusal(reader, bytes, byteCount));
     png_structp png = reader.pngStruct();

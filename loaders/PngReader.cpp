@@ -23,20 +23,31 @@ size_t chunkLimitFor(size_t fileBytes) {
 PngReader::PngReader(const uint8_t* bytes, size_t byteCount)
     : input{{}, 0, 0, false}, chunkLimit(chunkLimitFor(byteCount)), allocationLimit{chunkLimit + kWorkingMemory, false} {
     input.pieces.add(bytes, byteCount);
-    create(false);
+    create(Messages::printed);
+}
+
+PngReader::PngReader(const uint8_t* bytes, size_t byteCount, std::string* capturedLines)
+    : input{{}, 0, 0, false}, chunkLimit(chunkLimitFor(byteCount)), allocationLimit{chunkLimit + kWorkingMemory, false} {
+    input.pieces.add(bytes, byteCount);
+    messages.capturedLines = capturedLines;
+    create(capturedLines != nullptr ? Messages::captured : Messages::printed);
 }
 
 PngReader::PngReader(const PngInputPieces& pieces, size_t limitFileBytes)
     : input{pieces, 0, 0, false}, chunkLimit(chunkLimitFor(limitFileBytes)),
       allocationLimit{chunkLimit + kWorkingMemory, false} {
-    create(true);
+    create(Messages::noted);
 }
 
-void PngReader::create(bool quiet) {
+void PngReader::create(Messages handling) {
     // A loud reader has no error functions of its own: libpng's defaults print the message and
     // jump back here.
-    png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, quiet ? &messages : nullptr, quiet ? noteError : nullptr,
-                                   quiet ? noteWarning : nullptr, &allocationLimit, allocate, release);
+    const bool printed = handling == Messages::printed;
+    const bool noted = handling == Messages::noted;
+    png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, printed ? nullptr : &messages,
+                                   printed ? nullptr : noted ? noteError : captureError,
+                                   printed ? nullptr : noted ? noteWarning : captureWarning, &allocationLimit,
+                                   allocate, release);
     if (png == nullptr) return;
     info = png_create_info_struct(png);
     endInfo = png_create_info_struct(png);
@@ -121,6 +132,21 @@ void PngReader::noteError(png_structp png, png_const_charp) {
 void PngReader::noteWarning(png_structp png, png_const_charp) {
     static_cast<MessageRecord*>(png_get_error_ptr(png))->said = true;
     png_longjmp(png, 1);
+}
+
+// The capturing reader's handlers: the lines libpng's defaults print, kept instead; an error
+// then jumps back as the default does.
+void PngReader::captureError(png_structp png, png_const_charp message) {
+    MessageRecord* record = static_cast<MessageRecord*>(png_get_error_ptr(png));
+    record->said = true;
+    record->capturedLines->append("libpng error: ").append(message != nullptr ? message : "undefined").append("\n");
+    png_longjmp(png, 1);
+}
+
+void PngReader::captureWarning(png_structp png, png_const_charp message) {
+    MessageRecord* record = static_cast<MessageRecord*>(png_get_error_ptr(png));
+    record->said = true;
+    record->capturedLines->append("libpng warning: ").append(message != nullptr ? message : "").append("\n");
 }
 
 png_voidp PngReader::allocate(png_structp png, png_alloc_size_t size) {

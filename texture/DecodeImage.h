@@ -11,8 +11,8 @@
 
 /// Decodes the caller's bytes with the loader registered for @p extension (lower-cased as
 /// registerLoader does, without the dot; the default loaders are registered first). Neither
-/// the disk nor the file sources are touched, and nothing is printed; the bytes are copied,
-/// so the caller keeps them.
+/// the disk nor the file sources are touched, and nothing is printed: the lines of libpng and
+/// libjpeg are in DecodeResult::libraryMessages. The bytes are copied, so the caller keeps them.
 ///
 /// @return the image, or no image and the reason: ImageRefusal::noData for null or empty
 ///         bytes (or 2 GiB and more, which no FileData holds), ImageRefusal::noLoader when no
@@ -21,7 +21,8 @@ DecodeResult decodeImageFromMemory(const char* extension, const void* bytes, siz
 
 /// Decodes the file as loadTextureImage does (from disk when it is there, otherwise from the
 /// first file source that has it, by the loader of the text after the path's last dot), but
-/// prints nothing and gives the reason of a refusal.
+/// prints nothing (the lines of libpng and libjpeg are in DecodeResult::libraryMessages) and
+/// gives the reason of a refusal.
 ///
 /// @return the image, or no image and the reason: ImageRefusal::noLoader for a path without
 ///         a usable extension or with an extension no loader is registered for,

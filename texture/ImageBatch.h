@@ -29,8 +29,9 @@ struct BatchImage {
     std::string path;
     std::unique_ptr<Texture> image;            ///< null when the file could not be loaded
     ImageRefusal refusal = ImageRefusal::none; ///< none exactly when there is an image
-    /// The line loadTextureImage prints on stderr for this path ("Cannot load ..." or "No
-    /// loader for ..."); empty when it prints none. ImageBatch prints nothing itself.
+    /// The lines loadTextureImage prints on stderr for this path: the image libraries' own
+    /// ("libpng error: ...", libjpeg's warnings), then "Cannot load ..." or "No loader for ...";
+    /// empty when it prints none. ImageBatch prints nothing itself.
     std::string message;
 };
 

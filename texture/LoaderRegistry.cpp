@@ -98,5 +98,5 @@ DecodeResult decodeImage(const char* extension, FileData* data) {
     registerDefaultLoaders();
     TextureLoader* loader = findLoader(extension);
     if (loader == nullptr) return DecodeResult::refused(ImageRefusal::noLoader);
-    return decodeWith(*loader, data);
+    return decodeWith(*loader, data, LibraryLines::captured);
 }

@@ -34,5 +34,6 @@ TextureLoader* findLoader(const char* extension);
 
 // The registered loader of the extension (lower-cased as registerLoader does, without the dot),
 // asked through decodeWith after the default loaders are registered, as loadTextureImage does;
-// noLoader when none is registered. Prints nothing of its own.
+// noLoader when none is registered. Prints nothing: the image libraries' lines are in the
+// result's libraryMessages.
 DecodeResult decodeImage(const char* extension, FileData* data);

@@ -24,10 +24,12 @@ TextureImageDecoding decodeTextureImage(const char* path) {
     }
     // The kit's loaders give the image their load gives, with the reason when there is none.
     TextureLoader* loader = findLoader(dot + 1);
-    DecodeResult decoded =
-        loader != nullptr ? decodeWith(*loader, file.get()) : DecodeResult::refused(ImageRefusal::noLoader);
+    // The image libraries' lines are kept for the message, so that a worker thread prints none.
+    DecodeResult decoded = loader != nullptr ? decodeWith(*loader, file.get(), LibraryLines::captured)
+                                             : DecodeResult::refused(ImageRefusal::noLoader);
     outcome.image = std::move(decoded.image);
     outcome.refusal = decoded.refusal;
-    if (!outcome.image) outcome.message = std::string("No loader for ") + path + " !!!\n";
+    outcome.message = std::move(decoded.libraryMessages);
+    if (!outcome.image) outcome.message += std::string("No loader for ") + path + " !!!\n";
     return outcome;
 }

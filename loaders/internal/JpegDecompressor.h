@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
+#include <string>
 
 #include <jpeglib.h>
 
@@ -17,8 +18,10 @@ public:
     // whole image, so a tiny file of many scans would cost minutes.
     static constexpr int kMaxScans = 500;
 
-    // The bytes are read in place and must outlive the decompressor.
-    JpegDecompressor(const uint8_t* bytes, size_t byteCount);
+    // The bytes are read in place and must outlive the decompressor. With captured lines the
+    // library's warnings are appended to *capturedLines instead of printed; null keeps the
+    // library's default output of them. Errors are never printed.
+    JpegDecompressor(const uint8_t* bytes, size_t byteCount, std::string* capturedLines = nullptr);
     ~JpegDecompressor();
 
     JpegDecompressor(const JpegDecompressor&) = delete;
@@ -58,6 +61,7 @@ private:
     void installSource(const uint8_t* bytes, size_t byteCount);
 
     static void exitToRecoveryPoint(j_common_ptr common);
+    static void captureMessage(j_common_ptr common);
     static void limitScans(j_common_ptr common);
     void countScan();
     static void initSource(j_decompress_ptr);
@@ -69,6 +73,7 @@ private:
     ErrorRecord error{};
     jpeg_source_mgr source{};
     jpeg_progress_mgr progress{};
+    std::string* capturedLines = nullptr;
     bool created = false;
     bool scanLimitReached = false;
     uint64_t workLimit = UINT64_MAX;

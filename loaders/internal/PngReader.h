@@ -2,10 +2,12 @@
 // Owner of libpng's read and info structures for one file held in memory. Each library step
 // runs behind the read structure's recovery point, so an error comes back as false (after
 // libpng's default handler has printed its "libpng error" line). A quiet reader prints nothing:
-// its first warning or error ends the step with false and is only noted (saidAnything).
+// its first warning or error ends the step with false and is only noted (saidAnything). A
+// capturing reader prints nothing either: it keeps the lines libpng's handlers would print.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include <png.h>
 
@@ -28,6 +30,9 @@ class PngReader {
 public:
     // The bytes are read in place and must outlive the reader.
     PngReader(const uint8_t* bytes, size_t byteCount);
+    // The same, but libpng's "libpng error: ..." and "libpng warning: ..." lines are appended
+    // to *capturedLines instead of printed.
+    PngReader(const uint8_t* bytes, size_t byteCount, std::string* capturedLines);
     // A quiet reader of the pieces, with the limits the loud one sets for a file of
     // limitFileBytes (the chunk allocation limit grows with the file).
     PngReader(const PngInputPieces& pieces, size_t limitFileBytes);
@@ -68,16 +73,20 @@ private:
     };
     struct MessageRecord {
         bool said;
+        std::string* capturedLines;
     };
+    enum class Messages { printed, noted, captured };
     struct AllocationLimit {
         size_t bytes;
         bool refused;
     };
 
-    void create(bool quiet);
+    void create(Messages handling);
     static void readBytes(png_structp png, png_bytep destination, size_t length);
     static void noteError(png_structp png, png_const_charp message);
     static void noteWarning(png_structp png, png_const_charp message);
+    static void captureError(png_structp png, png_const_charp message);
+    static void captureWarning(png_structp png, png_const_charp message);
     static png_voidp allocate(png_structp png, png_alloc_size_t size);
     static void release(png_structp png, png_voidp block);
 
@@ -86,7 +95,7 @@ private:
     InputRecord input;
     size_t chunkLimit;
     AllocationLimit allocationLimit;
-    MessageRecord messages{false};
+    MessageRecord messages{false, nullptr};
     png_structp png = nullptr;
     png_infop info = nullptr;
     png_infop endInfo = nullptr;

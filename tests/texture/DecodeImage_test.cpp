@@ -7,11 +7,18 @@
 
 #include <string>
 
+#include <zlib.h>
+
+#include <memory>
+
 #include "TinyImages.h"
 #include "files/FileSources.h"
 #include "support/FreshRegistries.h"
+#include "support/JpegTestCodec.h"
+#include "support/PngTestCodec.h"
 #include "support/TestPaths.h"
 #include "texture/DecodeImage.h"
+#include "texture/TextureObjects.h"
 
 namespace {
 
@@ -24,6 +31,33 @@ std::string tgaRow(int width) {
     bytes[16] = 24;
     for (int i = 0; i < width * 3; ++i) bytes += static_cast<char>(10 + i);
     return bytes;
+}
+
+// A 4 x 4 RGB PNG whose image data ends in a wrong Adler-32 (its chunk's CRC is right).
+std::string pngWithBadAdler() {
+    std::vector<uint8_t> raw;
+    for (int y = 0; y < 4; ++y) {
+        raw.push_back(0); // no filter
+        for (int i = 0; i < 12; ++i) raw.push_back(uint8_t(y * 40 + i * 7));
+    }
+    std::vector<uint8_t> deflated(compressBound(uLong(raw.size())));
+    uLongf size = uLongf(deflated.size());
+    compress(deflated.data(), &size, raw.data(), uLong(raw.size()));
+    deflated.resize(size);
+    deflated.back() ^= 1;
+    std::vector<uint8_t> file = pngtest::signature();
+    for (const auto& chunk : {pngtest::makeChunk("IHDR", pngtest::ihdrData(4, 4, 8, PNG_COLOR_TYPE_RGB)),
+                              pngtest::makeChunk("IDAT", deflated), pngtest::makeChunk("IEND", {})})
+        file.insert(file.end(), chunk.begin(), chunk.end());
+    return std::string(file.begin(), file.end());
+}
+
+// A 64 x 64 baseline JPEG of noise cut after half its bytes: it decodes, with a warning.
+std::string truncatedJpeg() {
+    std::vector<uint8_t> pixels(64 * 64 * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t((i * 2654435761u) >> 13);
+    const std::vector<uint8_t> file = jpegtest::encode(pixels.data(), 64, 64, 3);
+    return std::string(file.begin(), file.begin() + file.size() / 2);
 }
 
 class DecodeImageTest : public testsupport::FreshRegistries {
@@ -117,6 +151,39 @@ TEST_F(DecodeImageTest, FileRefusalsComeWithTheirReasonAndNoMessage) {
     }
     EXPECT_EQ(decodeImageFile(nullptr).refusal, ImageRefusal::noData);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// libpng's and libjpeg's own lines are not printed by the silent decoders: they come back in the
+// result. loadTextureImage prints the same lines, once, before its own.
+TEST_F(DecodeImageTest, LibraryLinesAreCapturedNotPrinted) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool decodes;
+        ImageRefusal refusal;
+        const char* lines;
+    } cases[] = {
+        {"adler.png", pngWithBadAdler(), false, ImageRefusal::corruptData, "libpng error: IDAT: incorrect data check\n"},
+        {"cut.jpg", truncatedJpeg(), true, ImageRefusal::none, "Premature end of JPEG file\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string extension = std::string(c.name).substr(std::string(c.name).find('.') + 1);
+        ASSERT_TRUE(testsupport::writeFile(dir.file(c.name), c.bytes));
+        ::testing::internal::CaptureStderr();
+        const DecodeResult fromMemory = decodeImageFromMemory(extension.c_str(), c.bytes.data(), c.bytes.size());
+        const DecodeResult fromFile = decodeImageFile(dir.file(c.name).c_str());
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.name;
+        for (const DecodeResult* result : {&fromMemory, &fromFile}) {
+            EXPECT_EQ(result->image != nullptr, c.decodes) << c.name;
+            EXPECT_EQ(result->refusal, c.refusal) << c.name;
+            EXPECT_EQ(result->libraryMessages, c.lines) << c.name;
+        }
+        ::testing::internal::CaptureStderr();
+        const std::unique_ptr<Texture> loaded(loadTextureImage(dir.file(c.name).c_str()));
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(loaded != nullptr, c.decodes) << c.name;
+        EXPECT_EQ(printed, std::string(c.lines) + (c.decodes ? "" : "No loader for " + dir.file(c.name) + " !!!\n"));
+    }
 }
 
 } // namespace

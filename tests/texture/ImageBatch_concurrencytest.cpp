@@ -77,19 +77,6 @@ private:
     LoaderGauge& gauge_;
 };
 
-// The lines loadTextureImage prints itself, without the image libraries' own warnings.
-std::string ownLines(const std::string& captured) {
-    std::string kept;
-    size_t start = 0;
-    while (start < captured.size()) {
-        const size_t end = std::min(captured.find('\n', start), captured.size() - 1) + 1;
-        const std::string line = captured.substr(start, end - start);
-        if (line.rfind("Cannot load \"", 0) == 0 || line.rfind("No loader for ", 0) == 0) kept += line;
-        start = end;
-    }
-    return kept;
-}
-
 class ImageBatchTest : public testsupport::FreshRegistries {
 protected:
     // Files written to the temporary folder under the given names.
@@ -141,7 +128,8 @@ TEST_F(ImageBatchTest, EachPathOnceWithTheSameImagesAndFailuresAsOneAtATime) {
     for (const std::string& path : paths) {
         ::testing::internal::CaptureStderr();
         std::unique_ptr<Texture> image(loadTextureImage(path.c_str()));
-        alone.push_back({std::move(image), ownLines(::testing::internal::GetCapturedStderr())});
+        // Everything loadTextureImage prints, the image libraries' lines included.
+        alone.push_back({std::move(image), ::testing::internal::GetCapturedStderr()});
     }
 
     for (unsigned workers : {1u, 3u, 8u}) {
@@ -168,7 +156,7 @@ TEST_F(ImageBatchTest, EachPathOnceWithTheSameImagesAndFailuresAsOneAtATime) {
                 EXPECT_EQ(outcome.refusal, decodeImageFile(outcome.path.c_str()).refusal) << outcome.path;
             }
         }
-        EXPECT_EQ(ownLines(::testing::internal::GetCapturedStderr()), "") << "the batch prints nothing itself";
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the batch prints nothing, its workers neither";
         EXPECT_EQ(seen.size(), paths.size());
         EXPECT_EQ(decoded, 15u);
         EXPECT_FALSE(batch.next(outcome)) << "done stays done";

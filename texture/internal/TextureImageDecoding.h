@@ -11,7 +11,9 @@
 struct TextureImageDecoding {
     std::unique_ptr<Texture> image; // null exactly when refusal is not none
     ImageRefusal refusal = ImageRefusal::none;
-    // The line loadTextureImage prints on stderr for this outcome; empty when it prints none.
+    // The lines loadTextureImage prints on stderr for this outcome, in order: the image
+    // libraries' own (libpng's errors and warnings, libjpeg's warnings), then its own line;
+    // empty when it prints none.
     std::string message;
 };
 
