@@ -19,7 +19,8 @@ endforeach()
 # Every generated header is public (glext/GlEntryPointNames.h, shadowkit_version.h).
 install(DIRECTORY ${SHADOWKIT_GENERATED_INCLUDE_DIR}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shadowkit)
 
-foreach(program shadow-lab texdump glreport)
+# The lab and the screenshot tool find the installed images from bin/ by their own file's path.
+foreach(program shadow-lab shadow-screenshot shadow-meshgen texgen texdump glreport)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()

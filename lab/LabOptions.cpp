@@ -1,5 +1,7 @@
 #include "lab/LabOptions.h"
 
+#include "lab/BackBufferScreenshot.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -19,9 +21,16 @@ const char* const kLabUsage =
     "  --mesh torus|FILE.obj   a caster; repeat it for several, placed side by side\n"
     "  --size WxH              window size (default 500x500)\n"
     "  --untextured            grey 0.5 and white instead of the two images\n"
+    "  --textures DIR          the two images from DIR (oak.bmp, Oxidated.jpg); exit 1 when\n"
+    "                          they cannot be loaded from there. Without it they come from\n"
+    "                          ../../Textures/ (relative to the working directory, as for\n"
+    "                          shadow-demo) or else from the installed share/shadowkit/Textures/\n"
+    "                          found from the program's own folder; where neither holds them the\n"
+    "                          lab says so on stderr and runs untextured\n"
     "  --frames N              render N frames, then exit 0\n"
-    "  --screenshot FILE.png   write the last frame as PNG, top row first (one frame\n"
-    "                          unless --frames says more)\n"
+    "  --screenshot FILE       write the last frame, in the format its extension names: .png,\n"
+    "                          .jpg/.jpeg (quality 95) or .bmp (any other is a usage error);\n"
+    "                          one frame unless --frames says more\n"
     "  --benchmark             print per-frame CPU times (and GPU times where the driver has\n"
     "                          timer queries) of the shadow pass and the frame per technique\n"
     "  -h, --help              this text\n"
@@ -30,8 +39,8 @@ const char* const kLabUsage =
     "Keys: 1 z-pass, 2 z-fail, 3 auto, s two-sided/two-pass, v volumes, p pause the light,\n"
     "c far plane (infinite, finite with depth clamp, finite), h keys on screen, q or Escape quit.\n"
     "Mouse: drag to orbit the camera, wheel to zoom.\n"
-    "Exit status: 0 done, 1 a mesh could not be used or the screenshot not written,\n"
-    "2 usage error.\n";
+    "Exit status: 0 done, 1 a mesh could not be used, the --textures images not loaded, the\n"
+    "screenshot not written or no X display (run it as xvfb-run -a shadow-lab ...), 2 usage error.\n";
 
 namespace {
 
@@ -107,7 +116,7 @@ bool parseLabOptions(int argc, const char* const* argv, LabOptions& options, std
             continue;
         }
         static const char* const kValued[] = {"--eye", "--light", "--technique", "--stencil", "--mesh",
-                                              "--size", "--frames", "--screenshot"};
+                                              "--size", "--frames", "--screenshot", "--textures"};
         bool valued = false;
         for (const char* name : kValued) valued = valued || word == name;
         if (!valued) {
@@ -165,9 +174,19 @@ bool parseLabOptions(int argc, const char* const* argv, LabOptions& options, std
                 error = badValue(option, "a count of at least 1", value);
                 return false;
             }
+        } else if (word == "--textures") {
+            if (value.empty()) {
+                error = badValue(option, "a folder", value);
+                return false;
+            }
+            options.textures = value;
         } else {
             if (value.empty()) {
                 error = badValue(option, "FILE.png", value);
+                return false;
+            }
+            if (pictureFormatOf(value) == PictureFormat::unknown) {
+                error = badValue(option, "FILE.png, FILE.jpg, FILE.jpeg or FILE.bmp", value);
                 return false;
             }
             options.screenshot = value;

@@ -23,6 +23,7 @@ struct LabOptions {
     int height = 500;
     int frames = 0; // 0: run until the window is closed
     std::string screenshot;
+    std::string textures; // the images' folder asked for with --textures; empty: looked for
     bool untextured = false;
     bool benchmark = false;
     bool help = false;

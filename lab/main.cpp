@@ -3,17 +3,20 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <GL/freeglut.h>
 
+#include "demo/SceneTextures.h"
 #include "glext/GlExtensions.h"
+#include "glext/internal/DisplayCheck.h"
+#include "lab/BackBufferScreenshot.h"
 #include "lab/LabBenchmark.h"
 #include "lab/LabFrame.h"
 #include "lab/LabOptions.h"
 #include "lab/LabScene.h"
 #include "lab/OrbitCamera.h"
 #include "lab/Overlay.h"
-#include "lab/PngScreenshot.h"
 #include "texture/TextureObjects.h"
 
 namespace {
@@ -151,7 +154,7 @@ int runFrames() {
     for (int i = 0; i < frames; ++i) {
         renderFrame();
         if (i + 1 == frames && !app->options.screenshot.empty() &&
-            !writeBackBufferPng(app->options.screenshot, app->width, app->height)) {
+            !writeBackBufferPicture(app->options.screenshot, app->width, app->height)) {
             std::fprintf(stderr, "shadow-lab: %s: cannot write the screenshot\n", app->options.screenshot.c_str());
             return 1;
         }
@@ -180,6 +183,20 @@ int runBenchmark() {
     const shadow::CountingPath path = shadow::countingPath(app->view.settings.counting, app->counter->getSupport());
     printBenchmarkRows(stdout, rows, 3, countingPathName(path));
     return 0;
+}
+
+// The folder of the two images, empty to run untextured: the one --textures names, or the one
+// found, or none (the reason printed).
+std::string chooseTextureFolder(const LabOptions& options) {
+    if (options.untextured) return {};
+    if (!options.textures.empty()) return options.textures; // checked before the window opened
+    std::vector<std::string> searched;
+    const std::string folder = findSceneTextureFolder(searched);
+    if (folder.empty()) {
+        std::fprintf(stderr, "shadow-lab: %s; running untextured (--textures DIR names their folder)\n",
+                     missingSceneTexturesReason(searched).c_str());
+    }
+    return folder;
 }
 
 int usageError(const std::string& error) {
@@ -214,7 +231,16 @@ int main(int argc, char** argv) {
     state.width = state.options.width;
     state.height = state.options.height;
 
-    // The options are the lab's own: GLUT gets the program name only.
+    if (!state.options.textures.empty() && !holdsSceneTextures(state.options.textures)) {
+        std::fprintf(stderr, "shadow-lab: %s: oak.bmp and Oxidated.jpg are not both there\n",
+                     state.options.textures.c_str());
+        return 1;
+    }
+
+    // The options are the lab's own: GLUT gets the program name only, and opens $DISPLAY.
+    const glext::DisplayConnection screen("");
+    if (!screen.reportProblem("shadow-lab")) return 1;
+    const std::string textureFolder = chooseTextureFolder(state.options);
     int glutArgc = 1;
     glutInit(&glutArgc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
@@ -232,9 +258,13 @@ int main(int argc, char** argv) {
     const shadow::ShadowGlSupport support = shadow::queryShadowGlSupport();
     state.counter.reset(new shadow::ShadowCounter(support));
     state.scene.reset(new LabScene(std::move(casters), support));
-    if (!state.options.untextured) {
-        state.scene->floorTexture = createTexture2D(true, "../../Textures/oak.bmp");
-        state.scene->torusTexture = createTexture2D(true, "../../Textures/Oxidated.jpg");
+    if (!textureFolder.empty()) {
+        state.scene->floorTexture = createTexture2D(true, (textureFolder + "/oak.bmp").c_str());
+        state.scene->torusTexture = createTexture2D(true, (textureFolder + "/Oxidated.jpg").c_str());
+        if (!state.options.textures.empty() && (state.scene->floorTexture == 0 || state.scene->torusTexture == 0)) {
+            std::fprintf(stderr, "shadow-lab: %s: the images could not be loaded from there\n", textureFolder.c_str());
+            return 1;
+        }
     }
     if (state.options.benchmark) return runBenchmark();
     if (state.options.frames > 0 || !state.options.screenshot.empty()) return runFrames();

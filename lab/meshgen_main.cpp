@@ -40,8 +40,9 @@ int main(int argc, char** argv) {
     }
     shadow::TriangleMesh mesh;
     if (argc != 3 || !makeShape(argv[1], mesh)) {
-        std::fprintf(stderr, "shadow-meshgen: %s\n%s", argc != 3 ? "expected SHAPE and OUTPUT.obj" : "unknown shape",
-                     kUsage);
+        const std::string problem =
+            argc != 3 ? "expected SHAPE and OUTPUT.obj" : "unknown shape '" + std::string(argv[1]) + "'";
+        std::fprintf(stderr, "shadow-meshgen: %s\n%s", problem.c_str(), kUsage);
         return 2;
     }
     if (!lab::writeObjMesh(argv[2], mesh)) {

@@ -17,6 +17,10 @@ foreach(installed
     ${CMAKE_INSTALL_LIBDIR}/pkgconfig/shadowkit.pc
     include/shadowkit/shadowkit_version.h
     ${CMAKE_INSTALL_BINDIR}/glreport
+    ${CMAKE_INSTALL_BINDIR}/shadow-lab
+    ${CMAKE_INSTALL_BINDIR}/shadow-screenshot
+    ${CMAKE_INSTALL_BINDIR}/shadow-meshgen
+    ${CMAKE_INSTALL_BINDIR}/texgen
     ${CMAKE_INSTALL_LIBEXECDIR}/shadowkit/shadowkit-rar-helper
     ${CMAKE_INSTALL_DATADIR}/shadowkit/Textures/oak.bmp
     ${CMAKE_INSTALL_DATADIR}/shadowkit/Textures/Oxidated.jpg
@@ -121,5 +125,42 @@ if(XVFB_RUN AND TIMEOUT)
   if(NOT status EQUAL 124 OR err MATCHES "Cannot load|No loader")
     message(FATAL_ERROR "the installed shadow-demo, started elsewhere, ended with ${status}:\n${out}\n${err}")
   endif()
+endif()
+# The installed shadow-lab and shadow-screenshot find the installed images from any folder, and
+# still after the prefix is moved; a copy of the lab outside the prefix says it found none.
+set(bin ${prefix}/${CMAKE_INSTALL_BINDIR})
+run_step("the installed shadow-meshgen" ${bin}/shadow-meshgen cube ${WORK_DIR}/cube.obj)
+run_step("the installed texgen" ${bin}/texgen ${WORK_DIR}/generated/textures)
+if(NOT EXISTS ${WORK_DIR}/generated/textures/oak.bmp)
+  message(FATAL_ERROR "the installed texgen wrote no oak.bmp into a folder it was to create")
+endif()
+if(XVFB_RUN)
+  set(no_leak_check "ASAN_OPTIONS=$ENV{ASAN_OPTIONS}:detect_leaks=0")
+  # run_installed(NAME EXPECT_FOUND PROGRAM ARGS...): on a virtual X server of its own, from elsewhere/.
+  function(run_installed name expect_found)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=GALLIUM_DRIVER ${no_leak_check}
+      ${XVFB_RUN} -a -s "-screen 0 640x480x24" ${ARGN}
+      WORKING_DIRECTORY ${WORK_DIR}/elsewhere RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${name} ended with ${status}:\n${out}\n${err}")
+    endif()
+    if(expect_found AND err MATCHES "are in none of|Cannot load|No loader|untextured")
+      message(FATAL_ERROR "${name} did not find the installed images:\n${err}")
+    endif()
+    if(NOT expect_found AND NOT err MATCHES "oak.bmp and Oxidated.jpg are in none of")
+      message(FATAL_ERROR "${name} did not say that it found no images:\n${err}")
+    endif()
+  endfunction()
+  run_installed("the installed shadow-lab" TRUE ${bin}/shadow-lab --frames 1 --screenshot lab.png)
+  run_installed("the installed shadow-screenshot" TRUE ${bin}/shadow-screenshot demo.tga)
+  foreach(picture lab.png demo.tga)
+    if(NOT EXISTS ${WORK_DIR}/elsewhere/${picture})
+      message(FATAL_ERROR "no ${picture} written")
+    endif()
+  endforeach()
+  file(COPY ${bin}/shadow-lab DESTINATION ${WORK_DIR}/loose)
+  run_installed("a copy of shadow-lab outside the prefix" FALSE ${WORK_DIR}/loose/shadow-lab --frames 1)
+  file(RENAME ${prefix} ${WORK_DIR}/moved)
+  run_installed("shadow-lab in a moved prefix" TRUE ${WORK_DIR}/moved/${CMAKE_INSTALL_BINDIR}/shadow-lab --frames 1)
 endif()
 message(STATUS "installed, found with find_package(shadowkit) and pkg-config, consumed")

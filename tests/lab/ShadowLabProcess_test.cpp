@@ -1,4 +1,6 @@
 // The real shadow-lab and shadow-meshgen programs: options, refusals and a headless run.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -45,7 +47,7 @@ TEST(ShadowLabProcess, HelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: shadow-lab", 0), 0u) << help.out;
     for (const char* option : {"--eye", "--light", "--technique", "--stencil", "--mesh", "--size", "--frames",
-                               "--screenshot", "--benchmark", "--untextured", "--help", "--version"})
+                               "--screenshot", "--benchmark", "--untextured", "--textures", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_TRUE(help.err.empty());
     const ToolRun version = runLab("--version", dir.path());
@@ -151,6 +153,45 @@ TEST(ShadowLabProcess, HeadlessFramesWriteAScreenshot) {
         runLab("--untextured --frames 1 --screenshot /nonexistent-folder/x.png", dir.path(), server.name());
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.err, "shadow-lab: /nonexistent-folder/x.png: cannot write the screenshot\n");
+}
+
+// The extension names the format written: PNG, JPEG or BMP, whatever the case.
+TEST(ShadowLabProcess, ScreenshotIsWrittenInTheFormatItsExtensionNames) {
+    START_PRIVATE_DISPLAY(server);
+    testsupport::TempDir dir;
+    const struct {
+        const char* name;
+        std::string magic;
+    } cases[] = {{"frame.png", "\x89PNG"}, {"frame.jpg", "\xFF\xD8\xFF"}, {"FRAME.JPEG", "\xFF\xD8\xFF"},
+                 {"frame.bmp", "BM"}};
+    for (const auto& c : cases) {
+        const ToolRun run = runLab("--untextured --size 64x48 --screenshot " + quoted(dir.file(c.name)), dir.path(),
+                                   server.name());
+        EXPECT_EQ(run.status, 0) << c.name << run.err;
+        EXPECT_EQ(tooltest::readWholeFile(dir.file(c.name)).substr(0, c.magic.size()), c.magic) << c.name;
+    }
+}
+
+// Textures asked for with --textures must load (status 1 otherwise); without it, images that
+// are not found leave the lab running untextured, with the reason.
+TEST(ShadowLabProcess, TexturesFromAFolderOrTheReasonWhyNot) {
+    START_PRIVATE_DISPLAY(server);
+    testsupport::TempDir dir;
+    const std::string textures = testsupport::sourceDir() + "/Textures";
+    ToolRun run = runLab("--frames 1 --textures " + quoted(textures), dir.path(), server.name());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(::mkdir(dir.file("broken").c_str(), 0755), 0);
+    testsupport::writeFile(dir.file("broken/oak.bmp"), "not a bitmap");
+    testsupport::writeFile(dir.file("broken/Oxidated.jpg"), "not a JPEG");
+    run = runLab("--frames 1 --textures broken", dir.path(), server.name());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("shadow-lab: broken: the images could not be loaded from there\n"), std::string::npos)
+        << run.err;
+    run = runLab("--frames 1", dir.path(), server.name());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.rfind("shadow-lab: oak.bmp and Oxidated.jpg are in none of ../../Textures, ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("; running untextured (--textures DIR names their folder)\n"), std::string::npos) << run.err;
 }
 
 // Every key and the mouse on the running program, then q: it ends with status 0.

@@ -36,6 +36,9 @@ const Program& program(const std::string& name) {
         {"shadow-screenshot", SHADOW_SCREENSHOT_PATH},
         {"shadow-lab", SHADOW_LAB_PATH},
         {"shadow-meshgen", SHADOW_MESHGEN_PATH},
+#ifdef SHADOW_DEMO_PATH
+        {"shadow-demo", SHADOW_DEMO_PATH},
+#endif
         {"demo", testsupport::sourceDir() + "/scripts/demo"},
         {"screenshot", testsupport::sourceDir() + "/scripts/screenshot"},
         {"lab-screenshot", testsupport::sourceDir() + "/scripts/lab-screenshot"},
@@ -97,9 +100,6 @@ const CliCase kCases[] = {
     EVERYONE("texgen"),
     {"texgen", "none", "", "", 2, Stream::Err, "texgen: no FOLDER"},
     {"texgen", "badoption", "", "--bogus", 2, Stream::Err, "texgen: unknown option '--bogus'"},
-    {"texgen", "versionasfolder", "", "-- --version", 1, Stream::Err,
-     "texgen: --version: No such file or directory"},
-    {"texgen", "missing", "", "none", 1, Stream::Err, "texgen: none: No such file or directory"},
     {"texgen", "notafolder", "", "notes.txt", 1, Stream::Err, "texgen: notes.txt: Not a directory"},
     {"texgen", "unwritable", "", "notes.txt/sub", 1, Stream::Err, "texgen: notes.txt/sub: Not a directory"},
 
@@ -124,14 +124,26 @@ const CliCase kCases[] = {
      "shadow-screenshot: notes.txt/out.tga: Not a directory"},
     {"shadow-screenshot", "nodisplay", "", "out.tga", 1, Stream::Err,
      "shadow-screenshot: no X display (DISPLAY is not set)"},
+    // Only TGA is written: a name that promises another format is refused, whatever the case.
+    {"shadow-screenshot", "png", "", "z.png", 2, Stream::Err,
+     "shadow-screenshot: OUTPUT must end in .tga (the capture is a TGA file), not 'z.png'"},
+    {"shadow-screenshot", "noextension", "", "capture", 2, Stream::Err,
+     "shadow-screenshot: OUTPUT must end in .tga (the capture is a TGA file), not 'capture'"},
+    {"shadow-screenshot", "uppercase", "", "OUT.TGA", 1, Stream::Err, "shadow-screenshot: no X display"},
 
     EVERYONE("shadow-lab"),
     {"shadow-lab", "badoption", "", "--bogus", 2, Stream::Err, "shadow-lab: unknown option '--bogus'"},
+    {"shadow-lab", "gif", "", "--screenshot out.gif", 2, Stream::Err,
+     "shadow-lab: --screenshot: expected FILE.png, FILE.jpg, FILE.jpeg or FILE.bmp, got 'out.gif'"},
+    {"shadow-lab", "notextures", "", "--textures folder --frames 1", 1, Stream::Err,
+     "shadow-lab: folder: oak.bmp and Oxidated.jpg are not both there\n"},
 
     EVERYONE("shadow-meshgen"),
     {"shadow-meshgen", "none", "", "", 2, Stream::Err, "shadow-meshgen: "},
     {"shadow-meshgen", "unwritable", "", "cube notes.txt/out.obj", 1, Stream::Err,
      "shadow-meshgen: notes.txt/out.obj: "},
+    {"shadow-meshgen", "bogus", "", "bogus x.obj", 2, Stream::Err, "shadow-meshgen: unknown shape 'bogus'\n"},
+
 
     EVERYONE("demo"),
     {"demo", "badoption", "", "--bogus", 2, Stream::Err, "demo: unknown option '--bogus'"},
@@ -269,6 +281,39 @@ INSTANTIATE_TEST_SUITE_P(EveryProgram, CliConventions, ::testing::ValuesIn(kCase
                              }
                              return name;
                          });
+
+// Every program that opens a GL window, without an X display or with one that cannot be opened:
+// one line naming the problem with the xvfb-run hint, status 1, instead of freeglut's raw line.
+TEST(CliNoDisplay, OneLineWithTheXvfbHint) {
+    const struct {
+        const char* program;
+        const char* arguments;
+    } cases[] = {
+        {"glreport", ""}, {"shadow-screenshot", "out.tga"}, {"shadow-lab", "--frames 1"},
+#ifdef SHADOW_DEMO_PATH
+        {"shadow-demo", ""},
+#endif
+    };
+    testsupport::TempDir dir;
+    for (const auto& c : cases) {
+        const std::string hint = std::string("; without a screen, run it as: xvfb-run -a ") + c.program + "\n";
+        // The demo takes GLUT's -display; the lab opens $DISPLAY.
+        const std::string display = std::string(c.program) == "shadow-lab" ? "DISPLAY=:9999 " : "-u DISPLAY ";
+        const std::string option = std::string(c.program) == "shadow-lab" ? "" : " -display :9999";
+        for (const bool unset : {true, false}) {
+            const tooltest::ToolRun run = tooltest::runTool(
+                "env", (unset ? std::string("-u DISPLAY ") : display) + quoted(program(c.program).path) + " " +
+                           c.arguments + (unset ? "" : option),
+                dir.path());
+            EXPECT_EQ(run.status, 1) << c.program;
+            EXPECT_EQ(run.err, std::string(c.program) +
+                                   (unset ? ": no X display (DISPLAY is not set)" : ": cannot open the X display :9999") +
+                                   hint);
+            EXPECT_EQ(run.out, "") << c.program;
+        }
+    }
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{}) << "a file was written";
+}
 
 // A usage error prints the help's synopsis whatever the help's length. The help here is longer
 // than a pipe holds, so a synopsis cut out by a reader that quits early (the writer then dies

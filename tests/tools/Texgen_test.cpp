@@ -110,11 +110,30 @@ TEST(TexgenUsage, WrongArgumentsExitWithTwo) {
     EXPECT_NE(run.err.find("usage: texgen FOLDER"), std::string::npos);
 }
 
-TEST(TexgenUsage, UnwritableFolderFails) {
+// A folder that does not exist yet is made with its parents; one that cannot be made is named
+// with the reason. After "--" a word is a folder even when it looks like an option.
+TEST(TexgenUsage, MakesTheFolderOrSaysWhyNot) {
     testsupport::TempDir dir;
-    const tooltest::ToolRun run = tooltest::runTool(TEXGEN_PATH, "no/such/folder", dir.path());
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "texgen: no/such/folder: No such file or directory\n");
+    ASSERT_TRUE(testsupport::writeFile(dir.file("notes.txt"), std::string("words\n")));
+    const struct {
+        const char* folder;
+        int status;
+        const char* err;
+    } cases[] = {
+        {"no/such/folder", 0, ""},
+        {"-- --version", 0, ""},
+        {"no/such/folder", 0, ""}, // again: the folders exist now
+        {"notes.txt/sub", 1, "texgen: notes.txt/sub: Not a directory\n"},
+        {"notes.txt", 1, "texgen: notes.txt: Not a directory\n"},
+    };
+    for (const auto& c : cases) {
+        const tooltest::ToolRun run = tooltest::runTool(TEXGEN_PATH, c.folder, dir.path());
+        EXPECT_EQ(run.status, c.status) << c.folder;
+        EXPECT_EQ(run.err, c.err) << c.folder;
+    }
+    for (const char* written : {"no/such/folder/oak.bmp", "no/such/folder/Oxidated.jpg", "--version/oak.bmp"}) {
+        EXPECT_GT(tooltest::readWholeFile(dir.file(written)).size(), 1000u) << written;
+    }
 }
 
 } // namespace

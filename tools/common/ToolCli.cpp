@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <X11/Xlib.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +73,17 @@ std::string outputFolderProblem(const std::string& path) {
     return {};
 }
 
+std::string makeOutputFolder(const std::string& path) {
+    if (path.empty()) return std::strerror(ENOENT);
+    // Each prefix ending before a '/', then the whole path; an existing one is passed over.
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string prefix = path.substr(0, end);
+        if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return std::strerror(errno);
+        if (end == std::string::npos) break;
+    }
+    return outputFolderProblem(path);
+}
+
 std::string outputFileProblem(const std::string& path) {
     if (path.empty()) return std::strerror(ENOENT);
     struct stat info;
@@ -115,15 +124,6 @@ GlutSplit splitGlutOptions(int argc, const char* const* argv) {
         split.words.push_back(word);
     }
     return split;
-}
-
-std::string displayProblem(const std::string& display) {
-    const char* name = display.empty() ? std::getenv("DISPLAY") : display.c_str();
-    if (name == nullptr || name[0] == '\0') return "no X display (DISPLAY is not set)";
-    Display* connection = XOpenDisplay(name);
-    if (connection == nullptr) return std::string("cannot open the X display ") + name;
-    XCloseDisplay(connection);
-    return {};
 }
 
 GlutArgv::GlutArgv(const std::vector<std::string>& arguments) : storage(arguments) {

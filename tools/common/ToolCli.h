@@ -34,6 +34,9 @@ std::string inputFileProblem(const std::string& path);
 std::string outputFileProblem(const std::string& path);
 // Why files cannot be written into the folder: empty when it is a writable directory.
 std::string outputFolderProblem(const std::string& path);
+// Makes the folder and the parents it lacks (mode 0755, as mkdir -p does); then
+// outputFolderProblem: empty when it is a writable directory, otherwise why not.
+std::string makeOutputFolder(const std::string& path);
 
 // The command line split for freeglut: GLUT's own options (-display DISPLAY, -geometry WxH+X+Y,
 // -direct, -indirect, -iconic, -gldebug, -sync) and the program's words, in order.
@@ -43,9 +46,6 @@ struct GlutSplit {
     std::string display; // the -display value, empty for $DISPLAY
 };
 GlutSplit splitGlutOptions(int argc, const char* const* argv);
-// Why the X display cannot be opened: empty when it can; checked before freeglut, which would
-// end the process with a message of its own.
-std::string displayProblem(const std::string& display);
 
 // Owns the argv that glutInit edits.
 class GlutArgv {

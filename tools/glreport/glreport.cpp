@@ -9,6 +9,7 @@
 #include <GL/freeglut.h>
 
 #include "glext/GlExtensions.h"
+#include "glext/internal/DisplayCheck.h"
 #include "tools/common/ToolCli.h"
 #include "tools/glreport/ContextDetails.h"
 
@@ -63,11 +64,8 @@ int main(int argc, char** argv) {
             return toolcli::usageError(kProgram, what, kShortUsage);
         }
     }
-    const std::string problem = toolcli::displayProblem(split.display);
-    if (!problem.empty()) {
-        std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
-        return toolcli::kExitFailure;
-    }
+    const glext::DisplayConnection screen(split.display);
+    if (!screen.reportProblem(kProgram)) return toolcli::kExitFailure;
 
     toolcli::GlutArgv glutArgv(split.glutArguments);
     glutInit(glutArgv.count(), glutArgv.values());

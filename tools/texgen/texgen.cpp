@@ -34,14 +34,14 @@ const char* const kShortUsage = "usage: texgen FOLDER\n";
 
 const char* const kUsage =
     "usage: texgen FOLDER\n"
-    "Writes the demo's two images, made from procedural noise, into the existing FOLDER:\n"
-    "oak.bmp (256 x 256, 24-bit BMP) and Oxidated.jpg (512 x 512, baseline JPEG). The output\n"
-    "is the same on every run.\n"
+    "Writes the demo's two images, made from procedural noise, into FOLDER: oak.bmp (256 x 256,\n"
+    "24-bit BMP) and Oxidated.jpg (512 x 512, baseline JPEG). FOLDER and the parents it lacks\n"
+    "are made when they do not exist yet (as mkdir -p does). The output is the same on every run.\n"
     "\n"
     "  -h, --help   print this help and exit\n"
     "  --version    print the version and exit\n"
     "\n"
-    "Exit status: 0 written, 1 a file could not be written, 2 usage error.\n";
+    "Exit status: 0 written, 1 FOLDER could not be made or a file not written, 2 usage error.\n";
 
 } // namespace
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
                                    kShortUsage);
     }
     const std::string& folder = positional[0];
-    const std::string problem = toolcli::outputFolderProblem(folder);
+    const std::string problem = toolcli::makeOutputFolder(folder);
     if (!problem.empty()) {
         toolcli::reportFailure(kProgram, folder, problem);
         return toolcli::kExitFailure;
