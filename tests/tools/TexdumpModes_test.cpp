@@ -177,6 +177,41 @@ TEST_F(TexdumpModes, ListsArchiveMembersWithoutDecoding) {
                        "{\"path\":\"none.zip\",\"error\":\"No such file or directory\"}\n");
 }
 
+// Names that are not UTF-8 keep the JSON lines UTF-8 (Python's json reads them): U+FFFD for each
+// byte that is not, and every byte in NAME_bytes; a UTF-8 name has no such field.
+TEST_F(TexdumpModes, JsonNamesThatAreNotUtf8KeepEveryByte) {
+    const std::string tga = imagefiles::tga(1, 1, 3, imagefiles::pattern(1, 1, 3));
+    const std::vector<std::string> names = {"caf\xE9.tga", "ok-\xC3\xA9.tga", "\xC0\xAF.tga", "\xED\xA0\x80.tga",
+                                            "\xFF.tga"};
+    std::vector<zipfixture::Member> members;
+    for (const std::string& name : names) members.push_back(zipfixture::stored(name, tga));
+    ASSERT_TRUE(testsupport::writeFile(dir.file("t.zip"), zipfixture::zipOf(members)));
+    ASSERT_TRUE(testsupport::writeFile(dir.file("b\xE9.tga"), tga));
+    ToolRun run = texdump("--json --zip t.zip --list", dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("list.json"), run.out));
+    run = texdump("--json " + tooltest::quoted("b\xE9.tga"), dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("path.json"), run.out));
+    // json.loads of bytes decodes them as UTF-8, strictly.
+    const char* const script =
+        "import json, sys\n"
+        "for name in sys.argv[1:]:\n"
+        "    for line in open(name, 'rb'):\n"
+        "        o = json.loads(line)\n"
+        "        text = o.get('name', o.get('path'))\n"
+        "        print(o.get('name_bytes', o.get('path_bytes', '-')), text.count('\\ufffd'), len(text))\n";
+    ASSERT_TRUE(testsupport::writeFile(dir.file("check.py"), script));
+    run = runTool("python3", "check.py list.json path.json", dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "636166e92e746761 1 8\n"
+                       "- 0 8\n"
+                       "c0af2e746761 2 6\n"
+                       "eda0802e746761 3 7\n"
+                       "ff2e746761 1 5\n"
+                       "62e92e746761 1 6\n");
+}
+
 TEST_F(TexdumpModes, SaysWhenTheContentIsAnotherFormat) {
     ASSERT_TRUE(testsupport::writeFile(dir.file("photo.png"),
                                        imagefiles::jpeg(8, 8, imagefiles::pattern(8, 8, 3))));

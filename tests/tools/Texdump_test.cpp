@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <cctype>
 #include <functional>
@@ -336,6 +337,78 @@ TEST_F(TexdumpRun, HelpPrintsTheUsageAndSucceeds) {
                                 "[--json] PATH...\n", 0), 0u) << run.out;
         EXPECT_EQ(run.err, "");
     }
+}
+
+// A PNG or JPEG header field rewritten after encoding; a PNG header keeps a right CRC.
+std::string withPngColourType(std::string file, uint8_t colourType) {
+    file[25] = static_cast<char>(colourType);
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(file.data() + 12), 17);
+    for (int i = 0; i < 4; ++i) file[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    return file;
+}
+
+std::string withJpegFrameMarker(std::string file, uint8_t marker) {
+    const size_t frame = file.find("\xFF\xC0");
+    if (frame != std::string::npos) file[frame + 1] = static_cast<char>(marker);
+    return file;
+}
+
+// The refusal names the variant in words; each library line is printed once, before the
+// texture library's "No loader" line and texdump's reason: the file is decoded once.
+TEST_F(TexdumpRun, RefusalsNameTheVariantAndLibraryLinesComeOnce) {
+    const std::string png = imagefiles::png(4, 4, 3, imagefiles::pattern(4, 4, 3));
+    const std::string jpeg = imagefiles::jpeg(16, 16, imagefiles::pattern(16, 16, 3));
+    std::string v5 = imagefiles::bmp(2, 2, imagefiles::pattern(2, 2, 3));
+    v5[14] = 124; // ImageMagick's default header size; nothing past the size is read
+    std::string dx10 = imagefiles::dxt1(4, 4, 1);
+    dx10.replace(84, 4, "DX10");
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* err;
+    } cases[] = {
+        {"v5.bmp", v5,
+         "No loader for v5.bmp !!!\ntexdump: v5.bmp: BMP: a variant of the format that is not decoded: a 124-byte "
+         "information header (BITMAPV5HEADER, ImageMagick's default), 24 bits per pixel, no compression; decoded is "
+         "the 40-byte BITMAPINFOHEADER (ImageMagick writes it for BMP3:FILE.bmp) with 1, 2, 4, 8, 24 or 32 bits per "
+         "pixel, uncompressed, or RLE8 at 8 bits and RLE4 at 4\n"},
+        {"dx10.dds", dx10,
+         "No loader for dx10.dds !!!\ntexdump: dx10.dds: DDS: a variant of the format that is not decoded: FourCC "
+         "'DX10' (the DX10 extended header); decoded are the FourCCs 'DXT1', 'DXT3' and 'DXT5', and uncompressed "
+         "pixels of 8 bits (one channel), 16 bits (any masks), 24 bits and 32 bits (byte-aligned masks)\n"},
+        {"type5.png", withPngColourType(png, 5),
+         "libpng warning: Invalid color type in IHDR\nlibpng error: Invalid IHDR data\nNo loader for type5.png !!!\n"
+         "texdump: type5.png: PNG: invalid header: colour type 5 (undefined), bit depth 8; decoded are grey of 1, 2, "
+         "4, 8 or 16 bits, palette of 1, 2, 4 or 8, and RGB, grey with alpha and RGBA of 8 or 16\n"},
+        {"lossless.jpg", withJpegFrameMarker(jpeg, 0xC3),
+         "No loader for lossless.jpg !!!\ntexdump: lossless.jpg: JPEG: a variant of the format that is not decoded: "
+         "the lossless, Huffman coding process (SOF3), 8-bit samples, 3 components; decoded are 8-bit baseline, "
+         "extended sequential and progressive files, Huffman or arithmetic coding, of 1 or 3 components\n"},
+        {"cut.png", png.substr(0, png.size() - 20),
+         "libpng error: Read error\nNo loader for cut.png !!!\ntexdump: cut.png: PNG: the image data ends early\n"},
+        // A control: a defined variant that loads prints nothing at all.
+        {"fine.png", png, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(testsupport::writeFile(dir.file(c.name), c.bytes));
+        for (const char* jobs : {"", "-j 2 "}) {
+            const ToolRun run = texdump(std::string(jobs) + c.name, dir.path());
+            EXPECT_EQ(run.status, c.err[0] == '\0' ? 0 : 1) << c.name;
+            EXPECT_EQ(run.err, c.err) << jobs << c.name;
+        }
+    }
+}
+
+// A JPEG cut short still decodes; libjpeg's warning is printed once.
+TEST_F(TexdumpRun, TruncatedJpegWarnsOnce) {
+    std::vector<uint8_t> noise(64 * 64 * 3);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    const std::string jpeg = imagefiles::jpeg(64, 64, noise);
+    ASSERT_TRUE(testsupport::writeFile(dir.file("cut.jpg"), jpeg.substr(0, jpeg.size() / 2)));
+    const ToolRun run = texdump("cut.jpg", dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "Premature end of JPEG file\n");
+    EXPECT_EQ(run.out.rfind("cut.jpg: 64x64, 3 components", 0), 0u) << run.out;
 }
 
 // After "--" every word is a path, so a file whose name starts with dashes can be read.

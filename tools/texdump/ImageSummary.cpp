@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "texture/Texture.h"
+#include "tools/texdump/JsonText.h"
 
 int64_t storedByteCount(const Texture& image) {
     if (!image.isCompressed()) {
@@ -51,26 +52,8 @@ std::string glFormatName(uint32_t format) {
     return value;
 }
 
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 std::string describeImageJson(const std::string& path, const Texture& image) {
-    return "{\"path\":" + jsonString(path) + ",\"width\":" + std::to_string(image.getWidth()) +
+    return "{" + jsonNameMember("path", path) + ",\"width\":" + std::to_string(image.getWidth()) +
            ",\"height\":" + std::to_string(image.getHeight()) +
            ",\"components\":" + std::to_string(image.getNumComponents()) +
            ",\"format\":" + jsonString(glFormatName(image.getFormat())) +

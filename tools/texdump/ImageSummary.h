@@ -15,8 +15,7 @@ std::string describeImage(const std::string& path, const Texture& image);
 // The GL name of an image format ("GL_RGB", "GL_COMPRESSED_RGBA_S3TC_DXT5_EXT"), or its value
 // as "0xXXXX" for one the loaders never give.
 std::string glFormatName(uint32_t format);
-// The info line's facts as one JSON object: path, width, height, components, format (its GL
-// name), format_value, levels, compressed, bytes.
+// The info line's facts as one JSON object: path (and path_bytes when it is not UTF-8, see
+// tools/texdump/JsonText.h), width, height, components, format (its GL name), format_value,
+// levels, compressed, bytes.
 std::string describeImageJson(const std::string& path, const Texture& image);
-// text as a JSON string, quotes included.
-std::string jsonString(const std::string& text);

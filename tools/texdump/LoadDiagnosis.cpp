@@ -4,11 +4,11 @@
 
 #include "files/FileData.h"
 #include "files/FileSources.h"
-#include "loaders/ImageDecoding.h"
 #include "loaders/ImageRefusal.h"
 #include "texture/LoaderRegistry.h"
 #include "tools/common/ToolCli.h"
 #include "tools/texdump/ContentSignature.h"
+#include "tools/texdump/FormatVariant.h"
 
 namespace {
 
@@ -20,25 +20,30 @@ std::string missingFileReason(const std::string& path) {
 }
 
 // The signature names the other format even where the loader only sees a bad header (TGA
-// has no signature to miss).
-std::string refusalReason(const std::string& extension, FileData& file) {
+// has no signature to miss); a variant or header value the loader refuses is named in words.
+std::string refusalReason(const std::string& extension, const FileData& file, ImageRefusal refusal) {
     const std::string expected = formatOfExtension(lowerCaseKey(extension));
     const std::string found =
         formatOfContent(file.getPtr(0), static_cast<size_t>(file.getLength()));
     if (!expected.empty() && !found.empty() && found != expected) {
         return "not a " + expected + " file (its content looks like " + found + ")";
     }
-    const ImageRefusal refusal = decodeImage(extension.c_str(), &file).refusal;
     if (!expected.empty() && refusal == ImageRefusal::notThisFormat) {
         return "not a " + expected + " file";
     }
     const std::string loader = expected.empty() ? "." + extension : expected;
-    return loader + ": " + refusalText(refusal);
+    std::string reason = loader + ": " + refusalText(refusal);
+    if (refusal == ImageRefusal::unsupportedVariant || refusal == ImageRefusal::invalidHeader) {
+        const std::string variant =
+            describeFormatVariant(expected, file.getPtr(0), static_cast<size_t>(file.getLength()));
+        if (!variant.empty()) reason += ": " + variant;
+    }
+    return reason;
 }
 
 } // namespace
 
-std::string whyNotLoaded(const std::string& path) {
+std::string whyNotLoaded(const std::string& path, ImageRefusal refusal) {
     // A directory or device on disk is what a user needs to hear of first.
     if (fileExists(path.c_str())) {
         const std::string reason = toolcli::inputFileProblem(path);
@@ -51,7 +56,7 @@ std::string whyNotLoaded(const std::string& path) {
     const std::string extension = path.substr(dot + 1);
     if (extension.size() + 1 >= kMaxExtensionLength) return "the extension is too long";
 
-    std::unique_ptr<FileData> file(findFile(path.c_str()));
+    const std::unique_ptr<FileData> file(findFile(path.c_str()));
     if (!file) return missingFileReason(path);
     if (file->getLength() < 1) {
         return "empty file";
@@ -59,5 +64,5 @@ std::string whyNotLoaded(const std::string& path) {
     if (loaderTable.find(lowerCaseKey(extension)) == loaderTable.end()) {
         return "no loader for the extension ." + extension;
     }
-    return refusalReason(extension, *file);
+    return refusalReason(extension, *file, refusal);
 }

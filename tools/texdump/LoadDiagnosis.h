@@ -5,5 +5,8 @@
 
 #include <string>
 
-// The reason for a path that loadTextureImage did not load; call it after that failure.
-std::string whyNotLoaded(const std::string& path);
+#include "loaders/ImageRefusal.h"
+
+// The reason for a path that loadTextureImage's decoding refused for refusal; the file's bytes
+// are looked at again (its signature, the header's variant), never decoded again.
+std::string whyNotLoaded(const std::string& path, ImageRefusal refusal);

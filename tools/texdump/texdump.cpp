@@ -20,11 +20,12 @@
 #include "texture/ImageBatch.h"
 #include "texture/LoaderRegistry.h"
 #include "texture/Texture.h"
-#include "texture/TextureObjects.h"
+#include "texture/internal/TextureImageDecoding.h"
 #include "tools/common/ToolCli.h"
 #include "tools/texdump/ArchiveListing.h"
 #include "tools/texdump/CommandLine.h"
 #include "tools/texdump/ImageSummary.h"
+#include "tools/texdump/JsonText.h"
 #include "tools/texdump/LoadDiagnosis.h"
 #include "tools/texdump/PamWriter.h"
 #include "tools/texdump/PictureRows.h"
@@ -93,7 +94,7 @@ std::string archiveProblem(const SourceOption& source) {
 void reportFailure(const ResultStream& results, bool json, const std::string& what,
                    const std::string& reason) {
     toolcli::reportFailure(kProgram, what, reason);
-    if (json) results.line("{\"path\":" + jsonString(what) + ",\"error\":" + jsonString(reason) + "}");
+    if (json) results.line("{" + jsonNameMember("path", what) + ",\"error\":" + jsonString(reason) + "}");
 }
 
 int listArchives(const CommandLine& line, const ResultStream& results) {
@@ -111,8 +112,9 @@ int listArchives(const CommandLine& line, const ResultStream& results) {
         }
         for (const ArchiveMember& member : members) {
             if (line.json) {
-                results.line("{\"archive\":" + jsonString(source.path) + ",\"name\":" +
-                             jsonString(member.name) + ",\"size\":" + std::to_string(member.size) + "}");
+                results.line("{" + jsonNameMember("archive", source.path) + "," +
+                             jsonNameMember("name", member.name) + ",\"size\":" + std::to_string(member.size) +
+                             "}");
             } else {
                 results.line(source.path + ": " + member.name + ", " + std::to_string(member.size) +
                              " bytes");
@@ -145,12 +147,13 @@ std::string writePicture(const std::string& output, const std::string& path, con
     return errno != 0 ? std::strerror(errno) : "cannot be written";
 }
 
-// The image's line, and its picture when one is asked for; the failure's line when there is no
-// image (after loadTextureImage's own message, printed by the caller).
-bool reportImage(const CommandLine& line, const std::string& path, const Texture* image,
+// The image's line, and its picture when one is asked for; the failure's line, from the one
+// decoding's refusal, when there is no image (after loadTextureImage's own lines, printed by the
+// caller).
+bool reportImage(const CommandLine& line, const std::string& path, const Texture* image, ImageRefusal refusal,
                  const ResultStream& results) {
     if (image == nullptr) {
-        reportFailure(results, line.json, path, whyNotLoaded(path));
+        reportFailure(results, line.json, path, whyNotLoaded(path, refusal));
         return false;
     }
     results.line(line.json ? describeImageJson(path, *image) : describeImage(path, *image));
@@ -161,9 +164,11 @@ bool reportImage(const CommandLine& line, const std::string& path, const Texture
     return false;
 }
 
+// Decodes once, as loadTextureImage does, printing its lines (the image libraries' among them).
 bool dumpImage(const CommandLine& line, const std::string& path, const ResultStream& results) {
-    std::unique_ptr<Texture> image(loadTextureImage(path.c_str()));
-    return reportImage(line, path, image.get(), results);
+    const TextureImageDecoding decoding = decodeTextureImage(path.c_str());
+    std::fputs(decoding.message.c_str(), stderr);
+    return reportImage(line, path, decoding.image.get(), decoding.refusal, results);
 }
 
 // -j: the images are decoded on worker threads, and reported in the order of the paths. An image
@@ -172,8 +177,9 @@ bool dumpImage(const CommandLine& line, const std::string& path, const ResultStr
 bool dumpImagesInParallel(const CommandLine& line, const ResultStream& results) {
     struct Arrived {
         bool done = false;
-        std::string message;     // loadTextureImage's line
+        std::string message;     // loadTextureImage's lines
         std::string description; // empty: no image
+        ImageRefusal refusal = ImageRefusal::none;
     };
     std::vector<Arrived> arrived(line.imagePaths.size());
     size_t reported = 0;
@@ -184,6 +190,7 @@ bool dumpImagesInParallel(const CommandLine& line, const ResultStream& results) 
         Arrived& slot = arrived[outcome.index];
         slot.done = true;
         slot.message = std::move(outcome.message);
+        slot.refusal = outcome.refusal;
         if (outcome.image) {
             slot.description = line.json ? describeImageJson(outcome.path, *outcome.image)
                                          : describeImage(outcome.path, *outcome.image);
@@ -193,11 +200,11 @@ bool dumpImagesInParallel(const CommandLine& line, const ResultStream& results) 
             Arrived& next = arrived[reported];
             std::fputs(next.message.c_str(), stderr);
             if (next.description.empty()) {
-                allDone &= reportImage(line, line.imagePaths[reported], nullptr, results);
+                allDone &= reportImage(line, line.imagePaths[reported], nullptr, next.refusal, results);
             } else {
                 results.line(next.description);
             }
-            next = Arrived{true, {}, {}};
+            next = Arrived{true, {}, {}, ImageRefusal::none};
         }
     }
     return allDone;
