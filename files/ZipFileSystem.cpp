@@ -58,6 +58,7 @@ void ZipFileSystem::walkDirectory(uint64_t directoryOffset, uint64_t shift, bool
         readZipCentralHeader(record, sizeof record, header);
         if (header.signature == kZipEndSignature || (zip64 && header.signature == kZip64EndSignature)) return;
         if (header.signature != kZipCentralSignature || header.nameLength > kMaxNameLength) {
+            overlongName = header.signature == kZipCentralSignature;
             failed = 1;
             return;
         }

@@ -52,6 +52,9 @@ public:
     // Whether an end record was found: a file without one (not a ZIP archive, or cut short) is
     // a source that serves nothing.
     bool hasDirectory() const { return directoryFound; }
+    // Whether the archive was refused whole (isOk false) because a member's name is 1,024 bytes
+    // or more.
+    bool hasOverlongName() const { return overlongName; }
     // The lookup key of a requested name: '\\' becomes '/', A to Z are lowered.
     static std::string lookupKey(const std::string& name);
 
@@ -64,6 +67,7 @@ private:
     std::list<ZipEntry> entries;
     uint8_t failed = 1;
     bool directoryFound = false;
+    bool overlongName = false;
     std::unique_ptr<ArchiveFile> archive;
     std::unique_ptr<ZipMemberReader> members; // reads from archive
     std::mutex membersLock;                   // held by the thread reading through members

@@ -300,6 +300,26 @@ TEST_F(TexdumpRun, RarArchiveWithTheBuiltInHelperOrOneThatCannotRun) {
     EXPECT_EQ(run.err, "shadowkit: " + problem + "\ntexdump: " + archive + ": " + problem + "\n");
 }
 
+// The ZIP source refuses an archive whole when one member's name is 1,024 bytes or more: texdump
+// says so, registering it and listing it. A name one byte shorter is listed.
+TEST_F(TexdumpRun, ZipWithAnOverlongMemberNameIsNamedSo) {
+    const std::string longest(1023, 'n');
+    ASSERT_TRUE(testsupport::writeFile(dir.file("long.zip"),
+        zipfixture::zipOf({zipfixture::stored("a.tga", small), zipfixture::stored(longest + "x", small)})));
+    ASSERT_TRUE(testsupport::writeFile(dir.file("fits.zip"), zipfixture::zipOf({zipfixture::stored(longest, small)})));
+    const std::string reason =
+        "texdump: long.zip: a member name of 1,024 bytes or more: the ZIP source refuses the whole archive\n";
+    for (const char* arguments : {"--zip long.zip a.tga", "--zip long.zip --list"}) {
+        const ToolRun run = texdump(arguments, dir.path());
+        EXPECT_EQ(run.status, 1) << arguments;
+        EXPECT_EQ(run.err, reason) << arguments;
+    }
+    const ToolRun fits = texdump("--zip fits.zip --list", dir.path());
+    EXPECT_EQ(fits.status, 0) << fits.err;
+    EXPECT_EQ(fits.out,
+              "Added zip source: fits.zip\nfits.zip: " + longest + ", " + std::to_string(small.size()) + " bytes\n");
+}
+
 // A compressed image is described, but has no PAM form: the asked-for file is not made.
 TEST_F(TexdumpRun, CompressedImageWritesNoPam) {
     ASSERT_TRUE(testsupport::writeFile(dir.file("blocks.dds"), imagefiles::dxt1(4, 4, 1)));

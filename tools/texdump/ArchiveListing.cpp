@@ -5,10 +5,11 @@
 #include "files/ZipFileSystem.h"
 #include "files/internal/RarKit.h"
 
-bool listZipMembers(const std::string& archive, std::vector<ArchiveMember>& members, bool& noDirectory) {
+bool listZipMembers(const std::string& archive, std::vector<ArchiveMember>& members, ZipFindings& findings) {
     ZipFileSystem zip(archive);
+    findings.overlongName = zip.hasOverlongName();
     if (!zip.isOk()) return false;
-    noDirectory = !zip.hasDirectory();
+    findings.noDirectory = !zip.hasDirectory();
     for (const ZipEntry& entry : zip.getEntries()) {
         members.push_back(ArchiveMember{entry.name, entry.uncompressedSize});
     }

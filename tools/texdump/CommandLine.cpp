@@ -37,6 +37,8 @@ const char* const kTexdumpUsage =
     "  --version          print the version and exit\n"
     "  --                 end of the options\n"
     "\n"
+    "A --zip archive that the ZIP source refuses whole is named with the reason: no ZIP\n"
+    "directory, or a member name of 1,024 bytes or more.\n"
     "A PATH that is not loaded is reported after the texture library's own lines (each image\n"
     "library line once: a file is decoded once), with the reason; a refused variant of a\n"
     "format is named in words (a BMP's header size, bits and compression, a DDS FourCC, a PNG\n"

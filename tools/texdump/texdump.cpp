@@ -65,26 +65,30 @@ private:
 // serves nothing; the tool says so.
 constexpr const char* kNoZipDirectory = "no ZIP directory (not a ZIP archive?)";
 
-// As addZipSource, keeping sight of the source to learn whether it found a directory.
-bool registerZipSource(const std::string& path, bool& noDirectory) {
+// As addZipSource, keeping sight of the source to learn whether it found a directory, and why
+// it refused the archive.
+bool registerZipSource(const std::string& path, ZipFindings& findings) {
     auto* zip = new ZipFileSystem(path);
-    if (!addFileSystem(zip)) return false;
-    noDirectory = !zip->hasDirectory();
-    return true;
+    findings.overlongName = zip->hasOverlongName();
+    findings.noDirectory = !zip->hasDirectory();
+    return addFileSystem(zip);
 }
 
-bool registerSource(const SourceOption& source, bool& noDirectory) {
+bool registerSource(const SourceOption& source, ZipFindings& findings) {
     switch (source.kind) {
     case SourceKind::Folder: return addFolderSource(source.path.c_str());
-    case SourceKind::Zip: return registerZipSource(source.path, noDirectory);
+    case SourceKind::Zip: return registerZipSource(source.path, findings);
     case SourceKind::Rar: return addRarSource(source.path.c_str());
     }
     return false;
 }
 
-std::string archiveProblem(const SourceOption& source) {
+std::string archiveProblem(const SourceOption& source, const ZipFindings& findings) {
     const std::string reason = toolcli::inputFileProblem(source.path);
     if (!reason.empty()) return reason;
+    if (source.kind != SourceKind::Rar && findings.overlongName) {
+        return "a member name of 1,024 bytes or more: the ZIP source refuses the whole archive";
+    }
     if (source.kind != SourceKind::Rar) return "not a ZIP archive that can be read";
     // A sound archive fails too when the helper that reads RAR archives cannot run.
     const std::string helper = rarHelperProblem();
@@ -102,11 +106,11 @@ int listArchives(const CommandLine& line, const ResultStream& results) {
     for (const SourceOption& source : line.sources) {
         if (source.kind == SourceKind::Folder) continue;
         std::vector<ArchiveMember> members;
-        bool noDirectory = false;
-        const bool listed = source.kind == SourceKind::Zip ? listZipMembers(source.path, members, noDirectory)
+        ZipFindings findings;
+        const bool listed = source.kind == SourceKind::Zip ? listZipMembers(source.path, members, findings)
                                                            : listRarMembers(source.path, members);
-        if (!listed || noDirectory) {
-            reportFailure(results, line.json, source.path, listed ? kNoZipDirectory : archiveProblem(source));
+        if (!listed || findings.noDirectory) {
+            reportFailure(results, line.json, source.path, listed ? kNoZipDirectory : archiveProblem(source, findings));
             status = toolcli::kExitFailure;
             continue;
         }
@@ -230,12 +234,12 @@ int main(int argc, char** argv) {
     if (line.list) return listArchives(line, results);
 
     for (const SourceOption& source : line.sources) {
-        bool noDirectory = false;
-        if (!registerSource(source, noDirectory)) {
-            reportFailure(results, line.json, source.path, archiveProblem(source));
+        ZipFindings findings;
+        if (!registerSource(source, findings)) {
+            reportFailure(results, line.json, source.path, archiveProblem(source, findings));
             return toolcli::kExitFailure;
         }
-        if (noDirectory) reportFailure(results, line.json, source.path, kNoZipDirectory);
+        if (findings.noDirectory) reportFailure(results, line.json, source.path, kNoZipDirectory);
     }
     bool allDone = true;
     // An output picture takes one path: it is written by the one-path form.
