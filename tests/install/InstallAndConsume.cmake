@@ -113,6 +113,13 @@ endif()
 # The installed shadow-demo is a launcher that finds the installed images from any folder.
 set(launcher ${prefix}/${CMAKE_INSTALL_BINDIR}/shadow-demo)
 run_step("the launcher's --help" ${launcher} --help)
+# Without a display: the program's one line with the xvfb-run hint, status 1.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY ${launcher}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 1 OR NOT err STREQUAL
+   "shadow-demo: no X display (DISPLAY is not set); without a screen, run it as: xvfb-run -a shadow-demo\n")
+  message(FATAL_ERROR "the installed shadow-demo without a display ended with ${status}:\n${out}\n${err}")
+endif()
 # On an X server of its own: the demo tests look for the demo's window by its title.
 find_program(XVFB_RUN xvfb-run)
 find_program(TIMEOUT timeout)

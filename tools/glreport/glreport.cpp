@@ -33,7 +33,8 @@ const char* const kUsage =
     "  -h, --help     print this help and exit (no display needed)\n"
     "  --version      print the version and exit\n"
     "\n"
-    "Exit status: 0 done, 1 no X display could be opened, 2 usage error.\n";
+    "Exit status: 0 done, 1 no X display could be opened (said in one line; without a screen\n"
+    "run it as xvfb-run -a glreport), 2 usage error.\n";
 
 enum class Detail { Report, Extensions, All };
 
