@@ -111,6 +111,21 @@ TEST(ShadowLabProcess, RefusedMeshesGiveTheirReasonAndExitWithOne) {
     const ToolRun missing = runLab("--mesh " + quoted(dir.file("none.obj")), dir.path());
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "shadow-lab: " + dir.file("none.obj") + ": cannot open file\n");
+    // Read by tinyobjloader alone, the first was a tetrahedron with a corner at 0 (status 0).
+    const struct {
+        const char* file;
+        const char* text;
+        const char* reason;
+    } misread[] = {{"nan.obj", "v nan 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n",
+                    "line 1: a coordinate is not a decimal number"},
+                   {"huge.obj", "v 0 0 0\nv 1e31 0 0\nv 0 1e31 0\nv 0 0 1e31\nf 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n",
+                    "bad mesh: a coordinate is beyond 1e30, too large for the volume to be drawn (vertex 1)"}};
+    for (const auto& c : misread) {
+        testsupport::writeFile(dir.file(c.file), c.text);
+        const ToolRun run = runLab("--mesh " + quoted(dir.file(c.file)), dir.path());
+        EXPECT_EQ(run.status, 1) << c.file;
+        EXPECT_EQ(run.err, "shadow-lab: " + dir.file(c.file) + ": " + c.reason + "\n");
+    }
     testsupport::writeFile(dir.file("empty.obj"), "# nothing\n");
     const ToolRun empty = runLab("--mesh " + quoted(dir.file("empty.obj")), dir.path());
     EXPECT_EQ(empty.status, 1);
