@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -64,6 +65,29 @@ protected:
         for (const Named& file : held) ASSERT_EQ(bytesOf(findFile(file.name.c_str())), file.bytes) << file.name;
     }
 
+    // kThreads threads make kReadsPerThread reads each, readRight(thread, read), all starting
+    // at once with alongside (when given) on a thread of its own; the wrong reads per thread.
+    std::vector<int> readAtOnce(const std::function<bool(int, int)>& readRight,
+                                const std::function<void()>& alongside = nullptr) {
+        testsupport::StartLine start(kThreads + (alongside ? 1 : 0));
+        std::vector<int> wrong(kThreads, 0);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                start.arriveAndWait();
+                for (int i = 0; i < kReadsPerThread; ++i) wrong[t] += readRight(t, i) ? 0 : 1;
+            });
+        }
+        if (alongside) {
+            threads.emplace_back([&] {
+                start.arriveAndWait();
+                alongside();
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        return wrong;
+    }
+
     testsupport::TempDir folder;
     testsupport::TempDir emptyFolders;
     std::vector<Named> held;
@@ -71,24 +95,15 @@ protected:
 };
 
 TEST_F(SourceReads, EightThreadsReadFolderZipAndDiskAtOnceWhileSourcesAreAdded) {
-    testsupport::StartLine start(kThreads + 1);
-    std::vector<int> wrong(kThreads, 0);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            start.arriveAndWait();
-            for (int i = 0; i < kReadsPerThread; ++i) {
-                const Named& file = held[(size_t(i) * 7 + size_t(t)) % held.size()];
-                if (bytesOf(findFile(file.name.c_str())) != file.bytes) ++wrong[t];
-            }
-        });
-    }
     std::atomic<int> added{0};
-    threads.emplace_back([&] {
-        start.arriveAndWait();
-        for (int i = 0; i < 20; ++i) added += addFolderSource(emptyFolders.file(std::to_string(i)).c_str());
-    });
-    for (std::thread& thread : threads) thread.join();
+    const auto wrong = readAtOnce(
+        [&](int t, int i) {
+            const Named& file = held[(size_t(i) * 7 + size_t(t)) % held.size()];
+            return bytesOf(findFile(file.name.c_str())) == file.bytes;
+        },
+        [&] {
+            for (int i = 0; i < 20; ++i) added += addFolderSource(emptyFolders.file(std::to_string(i)).c_str());
+        });
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
     EXPECT_EQ(added.load(), 20);
     EXPECT_EQ(fileSources.size(), 22u);
@@ -98,23 +113,13 @@ TEST_F(SourceReads, OneZipSourceServesEightThreadsAtOnce) {
     ZipFileSystem zip(archive);
     ASSERT_TRUE(zip.isOk());
     Folder directory(folder.path());
-    testsupport::StartLine start(kThreads);
-    std::vector<int> wrong(kThreads, 0);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            start.arriveAndWait();
-            for (int i = 0; i < kReadsPerThread; ++i) {
-                // Folder names come from the Folder, ZIP names from the archive; the last two
-                // names (missing, on disk) are in neither.
-                const Named& file = held[(size_t(i) * 5 + size_t(t)) % (held.size() - 2)];
-                FileSystem& source = file.name.rfind("threads-zip-", 0) == 0 ? static_cast<FileSystem&>(zip)
-                                                                                : directory;
-                if (bytesOf(source.getFile(file.name)) != file.bytes) ++wrong[t];
-            }
-        });
-    }
-    for (std::thread& thread : threads) thread.join();
+    const auto wrong = readAtOnce([&](int t, int i) {
+        // Folder names come from the Folder, ZIP names from the archive; the last two names
+        // (missing, on disk) are in neither.
+        const Named& file = held[(size_t(i) * 5 + size_t(t)) % (held.size() - 2)];
+        FileSystem& source = file.name.rfind("threads-zip-", 0) == 0 ? static_cast<FileSystem&>(zip) : directory;
+        return bytesOf(source.getFile(file.name)) == file.bytes;
+    });
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 

@@ -14,6 +14,7 @@
 #include "ProceduralGl.h"
 #include "glext/GlExtensions.h"
 #include "support/FreshRegistries.h"
+#include "support/LoadMessages.h"
 #include "support/GlTestMain.h"
 #include "support/MixedImages.h"
 #include "support/TestPaths.h"
@@ -79,19 +80,6 @@ Made readBack(FlatTextureKind kind, GLuint name, const std::string& message) {
     return made;
 }
 
-// The lines the makers print themselves, without the image libraries' own warnings.
-std::string ownLines(const std::string& captured) {
-    std::string kept;
-    size_t start = 0;
-    while (start < captured.size()) {
-        const size_t end = std::min(captured.find('\n', start), captured.size() - 1) + 1;
-        const std::string line = captured.substr(start, end - start);
-        if (line.rfind("Cannot load \"", 0) == 0 || line.rfind("No loader for ", 0) == 0) kept += line;
-        start = end;
-    }
-    return kept;
-}
-
 GLuint makeOne(FlatTextureKind kind, bool mipmap, const std::string& path) {
     switch (kind) {
     case FlatTextureKind::texture2D: return createTexture2D(mipmap, path.c_str());
@@ -138,7 +126,7 @@ TEST_F(TextureBatchTest, MakesTheTexturesTheSingleFileMakersMake) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
             ::testing::internal::CaptureStderr();
             const GLuint name = makeOne(c.kind, c.mipmap, path);
-            const std::string message = ownLines(::testing::internal::GetCapturedStderr());
+            const std::string message = testsupport::loadMessagesIn(::testing::internal::GetCapturedStderr());
             alone.push_back(readBack(c.kind, name, message));
             glDeleteTextures(1, &name);
         }
@@ -153,7 +141,7 @@ TEST_F(TextureBatchTest, MakesTheTexturesTheSingleFileMakersMake) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         ::testing::internal::CaptureStderr();
         while (batch.next(made)) {
-            const std::string message = ownLines(::testing::internal::GetCapturedStderr());
+            const std::string message = testsupport::loadMessagesIn(::testing::internal::GetCapturedStderr());
             ASSERT_LT(made.index, paths.size());
             EXPECT_FALSE(seen[made.index]);
             seen[made.index] = true;
@@ -179,7 +167,7 @@ TEST_F(TextureBatchTest, MakesTheTexturesTheSingleFileMakersMake) {
 TEST_F(TextureBatchTest, CreateTextures2DGivesTheNamesInThePathsOrder) {
     ::testing::internal::CaptureStderr();
     const std::vector<uint32_t> names = createTextures2D(false, paths, BatchOptions{4, 0});
-    const std::string messages = ownLines(::testing::internal::GetCapturedStderr());
+    const std::string messages = testsupport::loadMessagesIn(::testing::internal::GetCapturedStderr());
     ASSERT_EQ(names.size(), paths.size());
     // The messages come as the textures are made, in the order the decodes finish.
     const std::string missing = "Cannot load \"" + paths[2] + "\"\n";
