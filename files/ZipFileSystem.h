@@ -49,8 +49,8 @@ public:
     FileData* getFile(const std::string& name) override;
 
     const std::list<ZipEntry>& getEntries() const { return entries; }
-    // Whether an end record was found: a file without one (not a ZIP archive, or cut short) is
-    // a source that serves nothing.
+    // Whether the file has an end record (an archive of no members has one): a file without
+    // one (not a ZIP archive, or cut short) is a source that serves nothing.
     bool hasDirectory() const { return directoryFound; }
     // Whether the archive was refused whole (isOk false) because a member's name is 1,024 bytes
     // or more.
@@ -61,6 +61,7 @@ public:
 private:
     void readDirectory();
     void walkDirectory(uint64_t directoryOffset, uint64_t shift, bool zip64);
+    void buildIndex();
     FileData* readEntry(const ZipEntry& entry);
 
     std::string fileName;
@@ -71,8 +72,6 @@ private:
     std::unique_ptr<ArchiveFile> archive;
     std::unique_ptr<ZipMemberReader> members; // reads from archive
     std::mutex membersLock;                   // held by the thread reading through members
-
-    void buildIndex();
 
     // Names to the first entry of that name in directory order, pointing into entries: open
     // addressing over a power-of-two table, each slot with its name's hash (no entry: empty).
