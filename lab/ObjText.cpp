@@ -148,7 +148,8 @@ private:
                 return refuse(number, "vertex index " + text + " is out of range (" +
                                           std::to_string(counts.vertices) + " vertices above it)");
             }
-            ++corners;
+            if (++corners > kMaxFaceCorners)
+                return refuse(number, "a face of more than " + std::to_string(kMaxFaceCorners) + " corners");
             at = next;
         }
         if (corners < 3) return refuse(number, "a face needs at least three corners");

@@ -10,6 +10,11 @@
 
 namespace lab {
 
+// Faces with more corners are refused: tinyobjloader holds a face line twice over and 12 bytes
+// a corner, growing, while it reads it, so this bounds what a face costs beyond the mesh (about
+// 40 MB at most).
+constexpr long long kMaxFaceCorners = 1 << 20;
+
 struct ObjCounts {
     long long vertices = 0;  // "v" lines
     long long triangles = 0; // what the faces give: corners - 2 each

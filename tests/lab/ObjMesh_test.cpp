@@ -200,16 +200,28 @@ INSTANTIATE_TEST_SUITE_P(Polygons, NonConvexPolygonTest,
                                            "v 1 1 0\nv 1 2 0\nv 0 2 0\nv 0 0 0\nv 2 0 0\nv 2 1 0\nf 1 2 3 4 5 6\n",
                                            polygonText(lab::kMaxNonConvexCorners, true)));
 
-TEST(ObjLimits, MoreTrianglesThanTheMeshCheckTakesAreRefusedBeforeReading) {
-    std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf";
-    const int corners = shadow::ClosedMesh::kMaxTriangles + 3;
-    text.reserve(text.size() + 2 * static_cast<std::size_t>(corners) + 1);
-    for (int i = 0; i < corners; ++i) text += i % 2 ? " 2" : " 1";
-    text += '\n';
+// Faces of many corners, before tinyobjloader holds them: one of 2^20 corners is read, one
+// more is refused, and so is the triangle past the mesh check's limit.
+TEST(ObjLimits, LargeFacesAndMeshesAreRefusedBeforeReading) {
+    const auto faces = [](int count, int corners) {
+        std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+        text.reserve(text.size() + static_cast<std::size_t>(count) * (2 * static_cast<std::size_t>(corners) + 2));
+        for (int f = 0; f < count; ++f) {
+            text += 'f';
+            for (int i = 0; i < corners; ++i) text += i % 2 ? " 2" : " 1";
+            text += '\n';
+        }
+        return text;
+    };
     shadow::TriangleMesh mesh;
     std::string reason;
-    EXPECT_FALSE(parse(text, mesh, reason));
-    EXPECT_EQ(reason, "line 4: mesh too large: more than 16777216 triangles");
+    // Its corners repeat vertices: read, and left to the mesh check.
+    EXPECT_TRUE(parse(faces(1, 1 << 20), mesh, reason)) << reason;
+    EXPECT_EQ(mesh.triangles.size(), (1u << 20) - 2);
+    EXPECT_FALSE(parse(faces(1, (1 << 20) + 1), mesh, reason));
+    EXPECT_EQ(reason, "line 4: a face of more than 1048576 corners");
+    EXPECT_FALSE(parse(faces(17, 1 << 20), mesh, reason));
+    EXPECT_EQ(reason, "line 20: mesh too large: more than 16777216 triangles");
 }
 
 } // namespace
