@@ -38,18 +38,26 @@ int runScreenshot(const testsupport::PrivateDisplay& server, const testsupport::
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// shadow-screenshot renders the demo's frame in a window of its own and captures it. Run where
-// no textures are found, its floor is untextured: lit white, or grey in the shadow. It reads what
-// the screen shows, so no other test's window may lie on top of it: the server is its own.
-TEST(ShadowScreenshotTool, CapturesTheDemoFrame) {
+// The TGA of a run in a temporary folder on an X server of the test's own, 500 x 500 (or the
+// test is skipped without Xvfb).
+void captureOnOwnServer(const std::string& environment, Bytes& file) {
     if (!testsupport::haveXvfb()) GTEST_SKIP() << "needs Xvfb";
     const testsupport::PrivateDisplay server;
     ASSERT_TRUE(server.running()) << server.failure();
     testsupport::TempDir dir;
     const std::string path = dir.file("demo.tga");
-    ASSERT_EQ(runScreenshot(server, dir, "", path), 0);
-    const Bytes file = readFile(path);
+    ASSERT_EQ(runScreenshot(server, dir, environment, path), 0);
+    file = readFile(path);
     ASSERT_EQ(file.size(), kHeaderSize + 500u * 500u * 3u);
+}
+
+// shadow-screenshot renders the demo's frame in a window of its own and captures it. Run where
+// no textures are found, its floor is untextured: lit white, or grey in the shadow. It reads what
+// the screen shows, so no other test's window may lie on top of it: the server is its own.
+TEST(ShadowScreenshotTool, CapturesTheDemoFrame) {
+    Bytes file;
+    ASSERT_NO_FATAL_FAILURE(captureOnOwnServer("", file));
+    if (::testing::Test::IsSkipped()) return;
     EXPECT_EQ(file[2], 2);
     EXPECT_EQ(file[16], 24);
     // The view looks down on the floor: floor at the lower left, black sky at the upper left.
@@ -67,14 +75,9 @@ TEST(ShadowScreenshotTool, CapturesTheDemoFrame) {
 // here and read from the back buffer before any swap: the two drivers may round a few edge
 // pixels differently, nothing more.
 TEST(ShadowScreenshotTool, CapturesTheRenderedFrameOnLlvmpipe) {
-    if (!testsupport::haveXvfb()) GTEST_SKIP() << "needs Xvfb";
-    const testsupport::PrivateDisplay server;
-    ASSERT_TRUE(server.running()) << server.failure();
-    testsupport::TempDir dir;
-    const std::string path = dir.file("llvmpipe.tga");
-    ASSERT_EQ(runScreenshot(server, dir, "-u GALLIUM_DRIVER", path), 0);
-    const Bytes file = readFile(path);
-    ASSERT_EQ(file.size(), kHeaderSize + 500u * 500u * 3u);
+    Bytes file;
+    ASSERT_NO_FATAL_FAILURE(captureOnOwnServer("-u GALLIUM_DRIVER", file));
+    if (::testing::Test::IsSkipped()) return;
 
     ASSERT_NO_FATAL_FAILURE(testsupport::drawUntexturedDemoFrame(500, 700));
     Bytes rendered(500u * 500u * 3u);
