@@ -12,36 +12,56 @@ uint32_t reversed(uint32_t code, int length) {
 
 } // namespace
 
+namespace {
+
+// Codespace in units of the longest codeword.
+constexpr uint32_t kWholeCodespace = uint32_t(1) << DeflateCode::kMaxLength;
+
+DeflateCode::Shape shapeOfCounts(const uint16_t* counts) {
+    uint32_t used = 0;
+    for (int length = 1; length <= DeflateCode::kMaxLength; ++length)
+        used += uint32_t(counts[length]) << (DeflateCode::kMaxLength - length);
+    if (used > kWholeCodespace) return DeflateCode::Shape::overfull;
+    if (used == 0) return DeflateCode::Shape::empty;
+    if (used < kWholeCodespace)
+        return counts[1] == 1 && used == kWholeCodespace / 2 ? DeflateCode::Shape::oneCodeword
+                                                            : DeflateCode::Shape::incomplete;
+    return DeflateCode::Shape::complete;
+}
+
+} // namespace
+
+DeflateCode::Shape DeflateCode::shapeOf(const uint8_t* lengths, int count) {
+    uint16_t counts[kMaxLength + 1] = {};
+    for (int symbol = 0; symbol < count; ++symbol) ++counts[lengths[symbol]];
+    return shapeOfCounts(counts);
+}
+
 DeflateCode::Shape DeflateCode::build(const uint8_t* lengths, int count) {
     std::memset(counts_, 0, sizeof counts_);
-    std::memset(table_, 0, sizeof table_);
     for (int symbol = 0; symbol < count; ++symbol) ++counts_[lengths[symbol]];
-    counts_[0] = 0;
-    // Codespace in units of the longest codeword.
-    uint32_t used = 0;
-    for (int length = 1; length <= kMaxLength; ++length) used += uint32_t(counts_[length]) << (kMaxLength - length);
-    constexpr uint32_t kWhole = uint32_t(1) << kMaxLength;
-    if (used > kWhole) return shape_ = Shape::overfull;
+    shape_ = shapeOfCounts(counts_);
+    if (shape_ == Shape::overfull || shape_ == Shape::incomplete) return shape_;
     uint16_t offsets[kMaxLength + 2] = {};
     for (int length = 1; length <= kMaxLength; ++length) offsets[length + 1] = uint16_t(offsets[length] + counts_[length]);
     for (int symbol = 0; symbol < count; ++symbol)
         if (lengths[symbol] != 0) sorted_[offsets[lengths[symbol]]++] = uint16_t(symbol);
-    if (used == 0) {
-        sorted_[0] = 0;
-        return shape_ = Shape::empty;
-    }
-    if (used < kWhole) return shape_ = counts_[1] == 1 && used == kWhole / 2 ? Shape::oneCodeword : Shape::incomplete;
+    if (shape_ == Shape::empty) sorted_[0] = 0;
+    if (shape_ != Shape::complete) return shape_;
+    int longest = kMaxLength;
+    while (counts_[longest] == 0) --longest;
+    tableBits_ = longest < kTableBits ? longest : kTableBits;
+    std::memset(table_, 0, sizeof(table_[0]) << tableBits_);
     // The short codewords in the table, each at every index whose low bits are its codeword.
     uint32_t code = 0;
     int index = 0;
-    for (int length = 1; length <= kMaxLength; ++length, code <<= 1) {
+    for (int length = 1; length <= tableBits_; ++length, code <<= 1) {
         for (int k = 0; k < counts_[length]; ++k, ++code, ++index) {
-            if (length > kTableBits) continue;
             const uint16_t entry = uint16_t(sorted_[index] << 4 | length);
-            for (uint32_t at = reversed(code, length); at < (1u << kTableBits); at += 1u << length) table_[at] = entry;
+            for (uint32_t at = reversed(code, length); at < (1u << tableBits_); at += 1u << length) table_[at] = entry;
         }
     }
-    return shape_ = Shape::complete;
+    return shape_;
 }
 
 int DeflateCode::decode(DeflateBitReader& bits, bool& unusedCodeword) const {
@@ -53,7 +73,7 @@ int DeflateCode::decode(DeflateBitReader& bits, bool& unusedCodeword) const {
         return sorted_[0];
     }
     if (shape_ != Shape::complete) return -1;
-    const uint16_t entry = table_[bits.peek(kTableBits)];
+    const uint16_t entry = table_[bits.peek(tableBits_)];
     if (entry == 0) return decodeLong(bits);
     if ((entry & 15) > bits.bitsHeld()) return -1;
     bits.drop(entry & 15);
@@ -116,8 +136,9 @@ bool readDynamicBlockHeader(DeflateBitReader& bits, DynamicBlockHeader& header) 
         std::memset(header.lengths + i, value, size_t(repeats));
         i += repeats;
     }
-    return buildable(header.lengthCode.build(header.lengths, header.lengthCodes)) &&
-           buildable(header.distanceCode.build(header.lengths + header.lengthCodes, header.distanceCodes));
+    header.lengthShape = DeflateCode::shapeOf(header.lengths, header.lengthCodes);
+    header.distanceShape = DeflateCode::shapeOf(header.lengths + header.lengthCodes, header.distanceCodes);
+    return buildable(header.lengthShape) && buildable(header.distanceShape);
 }
 
 // In zlib's order of checks.
@@ -137,6 +158,5 @@ bool deflateFirstBlockReadsAsZlib(const uint8_t* data, size_t size) {
     DynamicBlockHeader header;
     return readDynamicBlockHeader(bits, header) && zlibObjectionToHeader(header) == nullptr &&
            header.codeLengthShape == DeflateCode::Shape::complete &&
-           header.lengthCode.shape() == DeflateCode::Shape::complete &&
-           header.distanceCode.shape() == DeflateCode::Shape::complete;
+           header.lengthShape == DeflateCode::Shape::complete && header.distanceShape == DeflateCode::Shape::complete;
 }

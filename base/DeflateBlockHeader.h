@@ -77,7 +77,10 @@ public:
     static constexpr int kMaxSymbols = 320;
     static constexpr int kMaxLength = 15;
 
-    // The code of lengths[0..count) (count at most kMaxSymbols, each length at most kMaxLength).
+    // The shape of the code of lengths[0..count) (count at most kMaxSymbols, each length at most
+    // kMaxLength), without building it.
+    static Shape shapeOf(const uint8_t* lengths, int count);
+    // The code itself.
     Shape build(const uint8_t* lengths, int count);
     Shape shape() const { return shape_; }
 
@@ -90,22 +93,25 @@ private:
     int decodeLong(DeflateBitReader& bits) const;
 
     Shape shape_ = Shape::overfull;
+    int tableBits_ = 1; // the longest codeword's length, at most kTableBits
     uint16_t counts_[kMaxLength + 1] = {};
     uint16_t sorted_[kMaxSymbols] = {};
-    // For a codeword of at most kTableBits bits (read least significant first): symbol << 4 |
+    // For a codeword of at most tableBits_ bits (read least significant first): symbol << 4 |
     // length; 0 for a longer one.
-    uint16_t table_[1 << kTableBits] = {};
+    uint16_t table_[1 << kTableBits];
 };
 
-// A dynamic block's header as libdeflate reads it.
+// A dynamic block's header as libdeflate reads it: its code lengths (the literal/length code's,
+// then the distance code's) and the shapes of its codes.
 struct DynamicBlockHeader {
     int lengthCodes = 0;   // HLIT + 257
     int distanceCodes = 0; // HDIST + 1
     bool repeatPastEnd = false;
     DeflateCode::Shape codeLengthShape = DeflateCode::Shape::overfull;
+    DeflateCode::Shape lengthShape = DeflateCode::Shape::overfull;
+    DeflateCode::Shape distanceShape = DeflateCode::Shape::overfull;
     // Room for a repeat that starts at the last code and runs the longest (138 zeros).
     uint8_t lengths[288 + 32 + 138] = {};
-    DeflateCode lengthCode, distanceCode;
 };
 
 // Reads the header after the block type bits; false where libdeflate refuses it (the data ends,

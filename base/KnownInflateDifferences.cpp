@@ -79,7 +79,10 @@ private:
         if (header.codeLengthShape == DeflateCode::Shape::oneCodeword)
             note(InflateDifference::oneCodewordCodeLengthCode);
         if (header.repeatPastEnd) note(InflateDifference::repeatPastEnd);
-        return symbols(header.lengthCode, header.distanceCode);
+        DeflateCode lengthCode, distanceCode;
+        lengthCode.build(header.lengths, header.lengthCodes);
+        distanceCode.build(header.lengths + header.lengthCodes, header.distanceCodes);
+        return symbols(lengthCode, distanceCode);
     }
 
     bool symbols(const DeflateCode& lengthCode, const DeflateCode& distanceCode) {
