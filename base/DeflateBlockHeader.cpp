@@ -10,37 +10,30 @@ uint32_t reversed(uint32_t code, int length) {
     return out;
 }
 
-} // namespace
-
-namespace {
-
 // Codespace in units of the longest codeword.
 constexpr uint32_t kWholeCodespace = uint32_t(1) << DeflateCode::kMaxLength;
 
-DeflateCode::Shape shapeOfCounts(const uint16_t* counts) {
-    uint32_t used = 0;
-    for (int length = 1; length <= DeflateCode::kMaxLength; ++length)
-        used += uint32_t(counts[length]) << (DeflateCode::kMaxLength - length);
-    if (used > kWholeCodespace) return DeflateCode::Shape::overfull;
-    if (used == 0) return DeflateCode::Shape::empty;
-    if (used < kWholeCodespace)
-        return counts[1] == 1 && used == kWholeCodespace / 2 ? DeflateCode::Shape::oneCodeword
-                                                            : DeflateCode::Shape::incomplete;
-    return DeflateCode::Shape::complete;
-}
-
 } // namespace
 
+// The codespace summed straight from the lengths: a count per length would make every symbol wait
+// for the one before it of the same length.
 DeflateCode::Shape DeflateCode::shapeOf(const uint8_t* lengths, int count) {
-    uint16_t counts[kMaxLength + 1] = {};
-    for (int symbol = 0; symbol < count; ++symbol) ++counts[lengths[symbol]];
-    return shapeOfCounts(counts);
+    uint32_t used = 0;
+    bool oneBit = false;
+    for (int symbol = 0; symbol < count; ++symbol) {
+        used += lengths[symbol] != 0 ? kWholeCodespace >> lengths[symbol] : 0;
+        oneBit = oneBit || lengths[symbol] == 1;
+    }
+    if (used > kWholeCodespace) return Shape::overfull;
+    if (used == 0) return Shape::empty;
+    if (used < kWholeCodespace) return oneBit && used == kWholeCodespace / 2 ? Shape::oneCodeword : Shape::incomplete;
+    return Shape::complete;
 }
 
 DeflateCode::Shape DeflateCode::build(const uint8_t* lengths, int count) {
     std::memset(counts_, 0, sizeof counts_);
     for (int symbol = 0; symbol < count; ++symbol) ++counts_[lengths[symbol]];
-    shape_ = shapeOfCounts(counts_);
+    shape_ = shapeOf(lengths, count);
     if (shape_ == Shape::overfull || shape_ == Shape::incomplete) return shape_;
     uint16_t offsets[kMaxLength + 2] = {};
     for (int length = 1; length <= kMaxLength; ++length) offsets[length + 1] = uint16_t(offsets[length] + counts_[length]);
@@ -64,8 +57,9 @@ DeflateCode::Shape DeflateCode::build(const uint8_t* lengths, int count) {
     return shape_;
 }
 
-int DeflateCode::decode(DeflateBitReader& bits, bool& unusedCodeword) const {
-    unusedCodeword = false;
+// Codes other than complete ones, and the codewords that the table leaves out or that run past
+// the end of the data.
+int DeflateCode::decodeOther(DeflateBitReader& bits, bool& unusedCodeword) const {
     if (shape_ == Shape::empty || shape_ == Shape::oneCodeword) {
         uint32_t bit = 0;
         if (!bits.take(1, bit)) return -1;
@@ -73,11 +67,8 @@ int DeflateCode::decode(DeflateBitReader& bits, bool& unusedCodeword) const {
         return sorted_[0];
     }
     if (shape_ != Shape::complete) return -1;
-    const uint16_t entry = table_[bits.peek(tableBits_)];
-    if (entry == 0) return decodeLong(bits);
-    if ((entry & 15) > bits.bitsHeld()) return -1;
-    bits.drop(entry & 15);
-    return entry >> 4;
+    if (table_[bits.peek(tableBits_)] != 0) return -1; // a short codeword cut off by the end
+    return decodeLong(bits);
 }
 
 // A bit at a time, the first codeword of each length against the codeword read so far.
@@ -117,7 +108,6 @@ bool readDynamicBlockHeader(DeflateBitReader& bits, DynamicBlockHeader& header) 
     header.codeLengthShape = codeLengthCode.build(codeLengthLengths, 19);
     if (!buildable(header.codeLengthShape)) return false;
     const int total = header.lengthCodes + header.distanceCodes;
-    std::memset(header.lengths, 0, sizeof header.lengths);
     for (int i = 0; i < total;) {
         bool unused = false;
         const int symbol = codeLengthCode.decode(bits, unused);

@@ -86,16 +86,27 @@ public:
 
     // The next symbol as libdeflate decodes it, or -1 where it refuses (no such codeword, or the
     // data ends); unusedCodeword is set when the codeword is one that zlib has no symbol for.
-    int decode(DeflateBitReader& bits, bool& unusedCodeword) const;
+    int decode(DeflateBitReader& bits, bool& unusedCodeword) const {
+        unusedCodeword = false;
+        if (shape_ == Shape::complete) {
+            const uint16_t entry = table_[bits.peek(tableBits_)];
+            if (entry != 0 && (entry & 15) <= bits.bitsHeld()) {
+                bits.drop(entry & 15);
+                return entry >> 4;
+            }
+        }
+        return decodeOther(bits, unusedCodeword);
+    }
 
 private:
     static constexpr int kTableBits = 10;
+    int decodeOther(DeflateBitReader& bits, bool& unusedCodeword) const;
     int decodeLong(DeflateBitReader& bits) const;
 
     Shape shape_ = Shape::overfull;
     int tableBits_ = 1; // the longest codeword's length, at most kTableBits
     uint16_t counts_[kMaxLength + 1] = {};
-    uint16_t sorted_[kMaxSymbols] = {};
+    uint16_t sorted_[kMaxSymbols];
     // For a codeword of at most tableBits_ bits (read least significant first): symbol << 4 |
     // length; 0 for a longer one.
     uint16_t table_[1 << kTableBits];
@@ -111,7 +122,7 @@ struct DynamicBlockHeader {
     DeflateCode::Shape lengthShape = DeflateCode::Shape::overfull;
     DeflateCode::Shape distanceShape = DeflateCode::Shape::overfull;
     // Room for a repeat that starts at the last code and runs the longest (138 zeros).
-    uint8_t lengths[288 + 32 + 138] = {};
+    uint8_t lengths[288 + 32 + 138];
 };
 
 // Reads the header after the block type bits; false where libdeflate refuses it (the data ends,

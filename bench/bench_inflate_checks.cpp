@@ -1,6 +1,6 @@
 // What the inflate checks of base/DeflateBlockHeader.h and base/KnownInflateDifferences.h cost
 // against the inflate they guard, on the image data of bench_jpeg_png's 4096 x 4096 PNGs and on
-// small raw streams like ZIP members: libdeflate's inflate of the whole stream, the first-block
+// small streams (a 64 x 64 PNG's, a ZIP member's): libdeflate's inflate of the whole stream, the first-block
 // check the fast readers make before it, and the walk of every symbol that closing every listed
 // difference would take.
 
@@ -46,7 +46,8 @@ RawStream imageDataOf(const std::vector<uint8_t>& file) {
 const RawStream& imageStream(int which) {
     static const RawStream streams[] = {imageDataOf(benchsupport::pngPhotoRgbFile()),
                                         imageDataOf(benchsupport::pngPhotoRgbaFile()),
-                                        imageDataOf(benchsupport::pngFlatRgbFile())};
+                                        imageDataOf(benchsupport::pngFlatRgbFile()),
+                                        imageDataOf(benchsupport::pngSmallRgbFile(64))};
     return streams[which];
 }
 
@@ -61,11 +62,11 @@ const RawStream& smallStream() {
 }
 
 const RawStream& streamFor(const benchmark::State& state) {
-    return state.range(0) < 3 ? imageStream(int(state.range(0))) : smallStream();
+    return state.range(0) != 3 ? imageStream(int(state.range(0) > 3 ? 3 : state.range(0))) : smallStream();
 }
 
 void label(benchmark::State& state) {
-    static const char* names[] = {"photo RGB", "photo RGBA", "flat RGB", "4 KiB member"};
+    static const char* names[] = {"photo RGB", "photo RGBA", "flat RGB", "4 KiB member", "64 x 64 photo RGB"};
     state.SetLabel(names[state.range(0)]);
 }
 
@@ -106,8 +107,8 @@ void BM_WholeWalk(benchmark::State& state) {
 
 BENCHMARK(BM_Libdeflate)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeWalk)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstBlockCheck)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Libdeflate)->Arg(3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WholeWalk)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstBlockCheck)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Libdeflate)->DenseRange(3, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeWalk)->DenseRange(3, 4)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
