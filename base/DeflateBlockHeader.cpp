@@ -146,7 +146,13 @@ bool deflateFirstBlockReadsAsZlib(const uint8_t* data, size_t size) {
     if (!bits.take(3, blockType)) return false;
     if (blockType >> 1 != 2) return true;
     DynamicBlockHeader header;
-    return readDynamicBlockHeader(bits, header) && zlibObjectionToHeader(header) == nullptr &&
-           header.codeLengthShape == DeflateCode::Shape::complete &&
-           header.lengthShape == DeflateCode::Shape::complete && header.distanceShape == DeflateCode::Shape::complete;
+    if (!readDynamicBlockHeader(bits, header) || zlibObjectionToHeader(header) != nullptr ||
+        header.codeLengthShape != DeflateCode::Shape::complete || header.lengthShape != DeflateCode::Shape::complete)
+        return false;
+    using Shape = DeflateCode::Shape;
+    if (header.distanceShape == Shape::complete || header.distanceShape == Shape::oneCodeword) return true;
+    // An empty distance code is read alike only where no length code could ask for a distance.
+    for (int symbol = 257; symbol < header.lengthCodes; ++symbol)
+        if (header.lengths[symbol] != 0) return false;
+    return true;
 }

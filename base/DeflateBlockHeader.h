@@ -135,6 +135,9 @@ const char* zlibObjectionToHeader(const DynamicBlockHeader& header);
 
 // Whether the stream's first block holds nothing at its header that libdeflate and zlib read
 // differently: true for a stored or fixed-code block (and a block type neither reads), for a
-// dynamic block only when both read its header and every one of its codes is complete. A false
-// sends the stream to zlib, which decides.
+// dynamic block only when both read its header, its code-length and literal/length codes are
+// complete, and its distance code is complete, empty with no length code, or of one codeword.
+// The last is left to libdeflate, a listed difference, because encoders write it (the Rust png
+// crate's, for runs at distance 1) and zlib inflates slower. A false sends the stream to zlib,
+// which decides.
 bool deflateFirstBlockReadsAsZlib(const uint8_t* data, size_t size);

@@ -10,7 +10,7 @@ const KnownInflateDifference kKnownInflateDifferences[7] = {
     {InflateDifference::tooManyCodes, "too many length or distance symbols", false},
     {InflateDifference::repeatPastEnd, "invalid bit length repeat", false},
     {InflateDifference::unusedLengthCodeword, "invalid literal/length code", false},
-    {InflateDifference::unusedDistanceCodeword, "invalid distance code", false},
+    {InflateDifference::unusedDistanceCodeword, "invalid distance code", true},
     {InflateDifference::emptyDistanceCode, "invalid distance code", false},
 };
 

@@ -1,12 +1,14 @@
 #pragma once
 // The one list of deflate data that libdeflate 1.14 reads and zlib refuses, which the fast readers
 // (PNG image data, ZIP members) may still serve: each kind can be reached from a sound stream by
-// one changed bit that leaves libdeflate's output, and so every checksum, as it was. Those kinds
-// whose every trace is at a block's header are closed in a stream's first block
-// (deflateFirstBlockReadsAsZlib sends such a stream to zlib); in later blocks they stay listed,
-// since finding a later block's header means decoding every symbol before it. The tests and the
-// fuzz targets walk a stream with walkDeflateAsLibdeflate and accept a difference from zlib only
-// when inflateDifferencesAreListed says so.
+// one changed bit that leaves libdeflate's output, and so every checksum, as it was. The kinds
+// that need a code or a count at a block's header that no sound stream uses are closed in a
+// stream's first block (deflateFirstBlockReadsAsZlib sends such a stream to zlib); in later
+// blocks they stay listed, since finding a later block's header means decoding every symbol
+// before it. The reserved codes of fixed-code blocks and the unused codeword of a one-codeword
+// distance code (a code that encoders write) are listed in every block. The tests and the fuzz
+// targets walk a stream with walkDeflateAsLibdeflate and accept a difference from zlib only when
+// inflateDifferencesAreListed says so.
 
 #include <cstddef>
 #include <cstdint>

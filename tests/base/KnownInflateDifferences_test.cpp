@@ -45,8 +45,8 @@ TEST(KnownInflateDifferences, EveryKindIsClassifiedAsZlibRefusesIt) {
         (c.closed() ? closed : listed)++;
     }
     EXPECT_EQ(controls, 10);
-    EXPECT_EQ(closed, 10);
-    EXPECT_EQ(listed, 18);
+    EXPECT_EQ(closed, 9);
+    EXPECT_EQ(listed, 19);
 }
 
 // What zlib's encoder writes with every strategy: no difference, and the first block passes.

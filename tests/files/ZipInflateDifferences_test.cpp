@@ -44,7 +44,7 @@ TEST(ZipInflateDifferences, ClosedKindsAreRefusedAsZlibRefusesThemListedOnesAreS
         const std::string refusal = testsupport::zlibRefusal(bytes, c.stream.size(), -MAX_WBITS);
         EXPECT_TRUE(inflateDifferencesAreListed(walkDeflateAsLibdeflate(bytes, c.stream.size()), refusal.c_str()));
     }
-    EXPECT_EQ(served, 28);
+    EXPECT_EQ(served, 29);
 }
 
 } // namespace
