@@ -23,9 +23,11 @@ namespace {
 
 constexpr int kPipeBytes = 1 << 20;
 
-// The helper's own ends are moved above the standard descriptors before it starts, since the
-// start puts them on 0 and 1: an end that already sat on 0 or 1 (the caller closed its standard
-// input) would be overwritten by the other.
+// Every descriptor of a helper is moved above the standard ones when the caller had closed
+// those. The helper's own ends, since the start puts them on 0 and 1: one that already sat on
+// 0 or 1 would be overwritten by the other. The kit's ends and the pidfd, since the program
+// would write its standard output or error into them, and a daemon that opens /dev/null on
+// 0, 1 and 2 would get other numbers.
 bool aboveStandardDescriptors(FileDescriptor& end) {
     if (end.get() > STDERR_FILENO) return true;
     end.reset(::fcntl(end.get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
@@ -100,12 +102,13 @@ RarHelperProcess::RarHelperProcess(const std::string& program, int builtInDescri
     }
     replies_.reset(pipeEnds[0]);
     FileDescriptor helperReplies(pipeEnds[1]);
-    if (!aboveStandardDescriptors(helperRequests) || !aboveStandardDescriptors(helperReplies)) {
+    if (!aboveStandardDescriptors(requests_) || !aboveStandardDescriptors(replies_) ||
+        !aboveStandardDescriptors(helperRequests) || !aboveStandardDescriptors(helperReplies)) {
         startError_ = errno;
         return;
     }
     // A larger pipe moves a big member in fewer rounds; the default size works too.
-    ::fcntl(pipeEnds[0], F_SETPIPE_SZ, kPipeBytes);
+    ::fcntl(replies_.get(), F_SETPIPE_SZ, kPipeBytes);
     std::string name = builtInDescriptor >= 0 ? std::string(kRarHelperName) : program;
     std::string mode = "serve";
     char* argv[] = {name.data(), mode.data(), nullptr};
@@ -134,6 +137,8 @@ void RarHelperProcess::holdByPidfd() {
         return;
     }
     pidfd_.reset(pidfd);
+    // A pidfd that cannot be moved is given up: the pid serves, as on a kernel without them.
+    if (!aboveStandardDescriptors(pidfd_)) return;
     // The pid was free for reuse between the start and pidfd_open only if someone reaped the
     // helper meanwhile; the process the pidfd names is then not this process's child.
     siginfo_t info = {};

@@ -1,0 +1,140 @@
+// The descriptors the kit holds for its helpers, in programs that manage their own: one that
+// closed its standard descriptors (a daemon, before it opens /dev/null on them), one at its
+// descriptor limit, and one that starts other programs. Each case runs in a child process of
+// its own, whose descriptors it may change.
+#include <cerrno>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "files/internal/RarHelperCalls.h"
+#include "support/RarFixture.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+std::string served(const std::string& archive) {
+    unsigned char* buffer = nullptr;
+    uint32_t size = 0;
+    if (extractFile(&buffer, &size, "a.txt", archive.c_str(), "") == 0) return "<failed>";
+    std::string bytes(reinterpret_cast<char*>(buffer), size);
+    std::free(buffer);
+    return bytes;
+}
+
+bool isClosed(int descriptor) { return ::fcntl(descriptor, F_GETFD) == -1 && errno == EBADF; }
+
+// The process's open descriptors, by fcntl (no /proc, no descriptor of its own).
+std::set<int> openDescriptors() {
+    std::set<int> open;
+    for (int descriptor = 0; descriptor < 1024; ++descriptor) {
+        if (!isClosed(descriptor)) open.insert(descriptor);
+    }
+    return open;
+}
+
+struct Archive {
+    testsupport::TempDir dir;
+    std::string path = dir.file("a.rar");
+    Archive() { EXPECT_TRUE(testsupport::writeFile(path, rarfixture::archive({rarfixture::file("a.txt", "abc")}))); }
+};
+
+// Reads with 0, 1 and 2 closed, keeping a helper, then opens /dev/null three times as a
+// daemon does: the kit took none of 0, 1 and 2 for itself (a program's later writes to its
+// standard output or error would go to the helper), and it reads on.
+[[noreturn]] void readWithoutStandardDescriptors() {
+    const Archive archive;
+    stopKeptRarHelper();
+    ::close(0);
+    ::close(1);
+    ::close(2);
+    int failed = 0;
+    if (served(archive.path) != "abc") failed |= 1;
+    if (keptRarHelperProcessId() <= 0) failed |= 2; // the control: descriptors are held now
+    for (int descriptor = 0; descriptor < 3; ++descriptor) {
+        if (!isClosed(descriptor)) failed |= 4 << descriptor;
+    }
+    for (int descriptor = 0; descriptor < 3; ++descriptor) {
+        if (::open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY) != descriptor) failed |= 32;
+    }
+    static const char kLine[] = "the program's own line\n";
+    if (::write(2, kLine, sizeof kLine - 1) != ssize_t(sizeof kLine - 1)) failed |= 64;
+    if (served(archive.path) != "abc") failed |= 128;
+    stopKeptRarHelper();
+    std::_Exit(failed);
+}
+
+// Every descriptor a call left open is closed at exec: another program the caller starts
+// holds none of the kit's. Ending the kept helpers closes all but the built-in copy's memory
+// file (made by the first call of the process), which the process keeps.
+[[noreturn]] void readAndLookAtWhatStaysOpen() {
+    const Archive archive;
+    stopKeptRarHelper();
+    const std::set<int> first = openDescriptors();
+    int failed = 0;
+    if (served(archive.path) != "abc") failed |= 1;
+    stopKeptRarHelper();
+    const std::set<int> before = openDescriptors();
+    if (before.size() > first.size() + 1) failed |= 16;
+    if (served(archive.path) != "abc") failed |= 1;
+    int added = 0;
+    for (int descriptor : openDescriptors()) {
+        if (before.count(descriptor) != 0) continue;
+        ++added;
+        if ((::fcntl(descriptor, F_GETFD) & FD_CLOEXEC) == 0) failed |= 2;
+    }
+    if (added == 0) failed |= 4; // the control: the kept helper's descriptors
+    stopKeptRarHelper();
+    if (openDescriptors() != before) failed |= 8;
+    std::_Exit(failed);
+}
+
+// At the descriptor limit with room for the archive alone: the call fails, leaks no
+// descriptor, and reads again once there is room.
+[[noreturn]] void readAtTheDescriptorLimit() {
+    const Archive archive;
+    stopKeptRarHelper();
+    int failed = 0;
+    if (served(archive.path) != "abc") failed |= 1; // the built-in copy's memory file made
+    stopKeptRarHelper();
+    const std::set<int> before = openDescriptors();
+    struct rlimit given = {};
+    ::getrlimit(RLIMIT_NOFILE, &given);
+    struct rlimit tight = given;
+    tight.rlim_cur = rlim_t(*before.rbegin() + 2);
+    // Every number below the limit taken but one.
+    std::set<int> fillers;
+    for (int descriptor = 0; descriptor < int(tight.rlim_cur) - 1; ++descriptor) {
+        if (before.count(descriptor) == 0 && ::dup2(0, descriptor) == descriptor) fillers.insert(descriptor);
+    }
+    ::setrlimit(RLIMIT_NOFILE, &tight);
+    if (served(archive.path) != "<failed>") failed |= 2;
+    std::set<int> now = openDescriptors();
+    for (int filler : fillers) now.erase(filler);
+    if (now != before) failed |= 4;
+    ::setrlimit(RLIMIT_NOFILE, &given);
+    for (int filler : fillers) ::close(filler);
+    if (served(archive.path) != "abc") failed |= 8;
+    stopKeptRarHelper();
+    std::_Exit(failed);
+}
+
+TEST(RarHelperDescriptors, CallerThatClosedItsStandardDescriptors) {
+    EXPECT_EXIT(readWithoutStandardDescriptors(), testing::ExitedWithCode(0), "");
+}
+
+TEST(RarHelperDescriptors, NoneOfTheKitsOutlivesAnExec) {
+    EXPECT_EXIT(readAndLookAtWhatStaysOpen(), testing::ExitedWithCode(0), "");
+}
+
+TEST(RarHelperDescriptors, CallAtTheDescriptorLimitFailsAndLeaksNone) {
+    EXPECT_EXIT(readAtTheDescriptorLimit(), testing::ExitedWithCode(0), "");
+}
+
+} // namespace
