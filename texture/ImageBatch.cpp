@@ -120,12 +120,13 @@ bool ImageBatch::next(BatchImage& out) {
         return state.cancelled || !state.done.empty() || state.handedOut == state.paths.size();
     });
     if (state.cancelled || state.done.empty()) return false;
-    out = std::move(state.done.front());
+    BatchImage taken = std::move(state.done.front());
     state.done.pop_front();
     --state.held;
     ++state.handedOut;
     locked.unlock();
     state.slotFreed.notify_one();
+    out = std::move(taken); // what out held before is freed without the lock
     return true;
 }
 
