@@ -2,16 +2,31 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include <sys/auxv.h>
 #include <unistd.h>
-
 
 namespace {
 
 constexpr const char* kProblem = "cannot read RAR archives: ";
 
 bool isExecutable(const std::string& path) { return !path.empty() && ::access(path.c_str(), X_OK) == 0; }
+
+// The running program's file: as /proc gives it, or without /proc the absolute path it was
+// started by, resolved. A privileged program's user chooses that path (a link to the program in a
+// folder of theirs), so it is not taken there.
+std::string runningProgramPath() {
+    char path[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length > 0) return std::string(path, size_t(length));
+    if (::getauxval(AT_SECURE) != 0) return std::string();
+    const char* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    if (started == nullptr || started[0] != '/') return std::string();
+    std::unique_ptr<char, void (*)(void*)> resolved(::realpath(started, nullptr), std::free);
+    return resolved ? std::string(resolved.get()) : std::string();
+}
 
 } // namespace
 
@@ -21,10 +36,7 @@ const char* namedRarHelper() {
 }
 
 std::string runningProgramFolder() {
-    char path[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return std::string();
-    const std::string program(path, size_t(length));
+    const std::string program = runningProgramPath();
     const size_t slash = program.rfind('/');
     return slash == std::string::npos ? std::string() : program.substr(0, slash);
 }

@@ -21,7 +21,8 @@
 const char* namedRarHelper();
 // shadowkit-rar-helper beside or above a program in programFolder (step 3); empty when none.
 std::string rarHelperOnDisk(const std::string& programFolder);
-// The folder of the running program; empty when /proc does not say.
+// The folder of the running program (without /proc, from the absolute path it was started by,
+// except in a privileged program); empty when neither says.
 std::string runningProgramFolder();
 
 // Gives the built-in copy's descriptor, or -1 with the reason (BuiltInRarHelper::descriptor).

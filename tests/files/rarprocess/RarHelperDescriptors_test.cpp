@@ -1,19 +1,25 @@
 // The descriptors the kit holds for its helpers, in programs that manage their own: one that
 // closed its standard descriptors (a daemon, before it opens /dev/null on them), one at its
-// descriptor limit, and one that starts other programs. Each case runs in a child process of
-// its own, whose descriptors it may change.
+// descriptor limit, and one that starts other programs; and a program without /proc, where
+// the built-in copy cannot run and the helper on disk is looked for. Each case runs in a
+// child process of its own, whose descriptors and mounts it may change.
 #include <cerrno>
 #include <cstdlib>
 #include <set>
 #include <string>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/auxv.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "files/internal/RarHelperCalls.h"
+#include "files/internal/RarHelperStart.h"
 #include "support/RarFixture.h"
 #include "support/TestPaths.h"
 
@@ -123,6 +129,33 @@ struct Archive {
     if (served(archive.path) != "abc") failed |= 8;
     stopKeptRarHelper();
     std::_Exit(failed);
+}
+
+// With an empty /proc (a mount namespace of its own), the running program's folder is still
+// known, so a helper beside the program or in ../libexec/shadowkit is found.
+[[noreturn]] void lookForTheProgramWithoutProc(const std::string& folder) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+        std::_Exit(77);
+    struct stat status = {};
+    int failed = ::stat("/proc/self/exe", &status) == 0 ? 1 : 0; // the control: no /proc
+    if (runningProgramFolder() != folder) failed |= 2;
+    std::_Exit(failed);
+}
+
+TEST(RarHelperDescriptors, ProgramFolderIsKnownWithoutProc) {
+    const std::string folder = runningProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    const char* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    if (started == nullptr || started[0] != '/') GTEST_SKIP() << "started by a relative path";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) lookForTheProgramWithoutProc(folder);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of its own here (not root)";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(RarHelperDescriptors, CallerThatClosedItsStandardDescriptors) {
