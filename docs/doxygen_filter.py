@@ -6,8 +6,9 @@ declaration becomes ///, and a trailing // comment after code becomes ///<. The 
 Doxygen would take for markup (<, >, #, @, \\ before a letter) are escaped in those comments.
 
 A page (NAME.md) gets Doxygen labels where GitHub makes anchors: its title {#NAME} (the library
-guide is the main page, index), each heading {#NAME_ANCHOR} (hyphens as _). Its links to pages and headings
-become links to those labels; a link out of docs/ (the README) keeps its text only.
+guide is the main page, index; NAME_page where Doxygen has a page NAME of its own), each heading
+{#NAME_ANCHOR} (hyphens as _). Its links to pages and headings become links to those labels; a
+link out of docs/ (the README) keeps its text only.
 Usage: doxygen_filter.py HEADER|PAGE.md (the filtered text on standard output)."""
 import os
 import re
@@ -53,8 +54,17 @@ def filtered(lines):
     return out
 
 
+# The names of Doxygen's own pages (files.html is its file list): a page labelled so would be
+# overwritten by it, so such a page's label gets "_page".
+DOXYGEN_PAGES = {"annotated", "classes", "concepts", "deprecated", "dirs", "examples", "files",
+                 "functions", "globals", "hierarchy", "modules", "namespacemembers", "namespaces",
+                 "pages", "todo"}
+
+
 def page_label(name, anchor=""):
     page = "index" if name == MAIN_PAGE and not anchor else name
+    if not anchor and page in DOXYGEN_PAGES:
+        page += "_page"
     return (page + ("_" + anchor if anchor else "")).replace("-", "_")
 
 
