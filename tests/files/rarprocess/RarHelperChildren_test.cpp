@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "KillRecorder.h"
+#include "ServedMember.h"
 #include "files/internal/RarHelperCalls.h"
 #include "files/internal/RarHelperPool.h"
 #include "support/RarFixture.h"
@@ -28,15 +29,7 @@
 
 namespace {
 
-// a.txt of the archive through the kit's own helpers.
-std::string served(const std::string& archive) {
-    unsigned char* buffer = nullptr;
-    uint32_t size = 0;
-    if (extractFile(&buffer, &size, "a.txt", archive.c_str(), "") == 0) return "<failed>";
-    std::string bytes(reinterpret_cast<char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
-}
+using rarprocess::served;
 
 // Whether no child of this process has ended unreaped (a zombie).
 bool noZombie() {

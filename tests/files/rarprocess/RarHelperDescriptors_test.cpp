@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ServedMember.h"
 #include "files/internal/RarHelperCalls.h"
 #include "files/internal/RarHelperStart.h"
 #include "support/RarFixture.h"
@@ -25,14 +26,7 @@
 
 namespace {
 
-std::string served(const std::string& archive) {
-    unsigned char* buffer = nullptr;
-    uint32_t size = 0;
-    if (extractFile(&buffer, &size, "a.txt", archive.c_str(), "") == 0) return "<failed>";
-    std::string bytes(reinterpret_cast<char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
-}
+using rarprocess::served;
 
 bool isClosed(int descriptor) { return ::fcntl(descriptor, F_GETFD) == -1 && errno == EBADF; }
 
