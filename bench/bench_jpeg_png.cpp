@@ -6,10 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include <sys/prctl.h>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -225,6 +228,33 @@ PNG_LAYOUT_BENCHMARKS(PhotoRgbInterlaced, benchsupport::pngPhotoRgbInterlacedFil
 PNG_LAYOUT_BENCHMARKS(PhotoRgb16, benchsupport::pngPhotoRgb16File, PNG_FORMAT_RGB);
 PNG_LAYOUT_BENCHMARKS(Bilevel, benchsupport::pngBilevelFile, PNG_FORMAT_GRAY);
 PNG_LAYOUT_BENCHMARKS(GreyAlpha, benchsupport::pngGreyAlphaFile, PNG_FORMAT_GA);
+
+// Single decodes, many rounds, with and without transparent huge pages (the process's THP switch,
+// which makes the loaders' huge-page hint a no-op): the median and the 95th percentile of rounds.
+double percentile95(const std::vector<double>& values) {
+    std::vector<double> sorted(values);
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(0.95 * double(sorted.size())))];
+}
+
+void roundsOf(benchmark::State& state, const std::vector<uint8_t>& (*file)(), bool hugePages) {
+    if (!hugePages) prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+    PngLoader loader;
+    runLoader(state, loader, file());
+    if (!hugePages) prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+}
+
+#define PNG_ROUNDS_BENCHMARKS(name, file)                                                                 \
+    void BM_Png##name##_Rounds_HugePages(benchmark::State& state) { roundsOf(state, file, true); }       \
+    void BM_Png##name##_Rounds_NoHugePages(benchmark::State& state) { roundsOf(state, file, false); }    \
+    BENCHMARK(BM_Png##name##_Rounds_HugePages)                                                            \
+        ->Iterations(1)->Repetitions(41)->ComputeStatistics("p95", percentile95)->Unit(benchmark::kMillisecond); \
+    BENCHMARK(BM_Png##name##_Rounds_NoHugePages)                                                          \
+        ->Iterations(1)->Repetitions(41)->ComputeStatistics("p95", percentile95)->Unit(benchmark::kMillisecond)
+
+PNG_ROUNDS_BENCHMARKS(PhotoRgb, benchsupport::pngPhotoRgbFile);
+PNG_ROUNDS_BENCHMARKS(PhotoRgba, benchsupport::pngPhotoRgbaFile);
+PNG_ROUNDS_BENCHMARKS(RgbFlat, benchsupport::pngFlatRgbFile);
 
 } // namespace
 

@@ -122,21 +122,14 @@ bool unfilter(uint8_t filterType, const uint8_t* raw, const uint8_t* prior, uint
     case kPngAverage:
     case kPngPaeth:
 #if defined(__SSE2__)
-        if (simd && bpp == 4) {
-            unfilterLeftSimd<4>(filterType, raw, prior, out, n);
-            return true;
-        }
-        if (simd && bpp == 3) {
-            unfilterLeftSimd<3>(filterType, raw, prior, out, n);
-            return true;
-        }
-        if (simd && bpp == 6) {
-            unfilterLeftSimd<6>(filterType, raw, prior, out, n);
-            return true;
-        }
-        if (simd && bpp == 8) {
-            unfilterLeftSimd<8>(filterType, raw, prior, out, n);
-            return true;
+        if (simd) {
+            switch (bpp) {
+            case 3: unfilterLeftSimd<3>(filterType, raw, prior, out, n); return true;
+            case 4: unfilterLeftSimd<4>(filterType, raw, prior, out, n); return true;
+            case 6: unfilterLeftSimd<6>(filterType, raw, prior, out, n); return true;
+            case 8: unfilterLeftSimd<8>(filterType, raw, prior, out, n); return true;
+            default: break;
+            }
         }
 #else
         (void)simd;

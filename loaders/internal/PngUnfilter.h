@@ -1,8 +1,8 @@
 #pragma once
-// Reversing PNG's per-row filters (None, Sub, Up, Average, Paeth) for rows of 1, 3 or 4 bytes
-// per pixel. The filters that look left use SSE2 where the machine has it (every x86-64): rows of
-// 3 and 4 bytes per pixel alone or in pairs, and groups of four rows of any of the three pixel
-// sizes side by side. The Up filter and plain copies are built for AVX2 too and chosen at load
+// Reversing PNG's per-row filters (None, Sub, Up, Average, Paeth) for rows of any pixel size (1
+// to 8 bytes; packed samples count as 1). The filters that look left use SSE2 where the machine
+// has it (every x86-64): rows of 3, 4, 6 and 8 bytes per pixel alone or in pairs, and groups of
+// four rows of 1, 2, 3 and 4 bytes per pixel side by side. The Up filter and plain copies are built for AVX2 too and chosen at load
 // time; everything else is the scalar code, which is also the reference the tests hold the fast
 // code to.
 
@@ -24,7 +24,7 @@ bool unfilterPngRowScalar(uint8_t filterType, const uint8_t* raw, const uint8_t*
                           size_t rowBytes, int pixelBytes);
 
 // Two consecutive rows: A below prior, B below A. The same as two unfilterPngRow calls; rows
-// that both look left (Sub, Average, Paeth) of 3 or 4 bytes per pixel are interleaved.
+// that both look left (Sub, Average, Paeth) of 3 to 8 bytes per pixel are interleaved.
 bool unfilterPngRowPair(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, const uint8_t* rawB,
                         const uint8_t* prior, uint8_t* outA, uint8_t* outB, size_t rowBytes, int pixelBytes);
 
