@@ -147,15 +147,15 @@ bool looksLeft(uint8_t filterType) {
 #if defined(__SSE2__)
 // Whether four rows are worth the side-by-side chain rather than pairs or single rows, as measured:
 // the chain pays about a dozen single steps at each row's two ends, so narrow rows are not; with
-// 3- and 4-byte pixels the pairs beat it unless all four rows have the same filter looking left;
-// with 1-byte pixels, whose other code is scalar, two rows looking left suffice.
+// 3- and 4-byte pixels the pairs beat it unless three or four of the rows look left, whatever
+// their filters (with three, one pair would go as two single rows; a flat screenshot mixing
+// Paeth with Up and Sub 43 ms -> 41 ms, a photo unchanged); with 1- and 2-byte pixels, whose
+// other code is scalar, two rows looking left suffice.
 bool worthFourRowChain(const uint8_t filterTypes[4], size_t rowBytes, int pixelBytes) {
     int lookingLeft = 0;
     for (int k = 0; k < 4; ++k) lookingLeft += looksLeft(filterTypes[k]) ? 1 : 0;
     if (pixelBytes <= 2) return rowBytes >= 16 && lookingLeft >= 2;
-    const bool alike = filterTypes[1] == filterTypes[0] && filterTypes[2] == filterTypes[0] &&
-                       filterTypes[3] == filterTypes[0];
-    return rowBytes / size_t(pixelBytes) >= 96 && alike && lookingLeft == 4;
+    return rowBytes / size_t(pixelBytes) >= 96 && lookingLeft >= 3;
 }
 #endif
 
