@@ -10,7 +10,20 @@
 
 namespace {
 
+// Asks for an executable memory file (Linux 6.3 and later): where vm.memfd_noexec is 1, one made
+// without it is sealed against execution, and where it is 2 none may be run.
+#ifndef MFD_EXEC
+#define MFD_EXEC 0x0010U
+#endif
+
 std::string because(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
+
+int executableMemoryFile(const char* name) {
+    const int made = ::memfd_create(name, MFD_CLOEXEC | MFD_ALLOW_SEALING | MFD_EXEC);
+    // A kernel before 6.3 knows no such flag; its memory files may all be run.
+    if (made < 0 && errno == EINVAL) return ::memfd_create(name, MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    return made;
+}
 
 } // namespace
 
@@ -23,9 +36,10 @@ int BuiltInRarHelper::descriptor(std::string& problem) {
     if (stillOurs()) return file_.get();
     // Closed by the program (and its number perhaps given to another file): forgotten, not closed.
     if (file_.isOpen()) (void)file_.release();
-    const int made = ::memfd_create("shadowkit-rar-helper", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    const int made = executableMemoryFile("shadowkit-rar-helper");
     if (made < 0) {
-        problem = because("no memory file for it", errno);
+        problem = errno == EACCES ? "memory files may not be run here: vm.memfd_noexec is 2"
+                                  : because("no memory file for it", errno);
         return -1;
     }
     FileDescriptor memory(made);

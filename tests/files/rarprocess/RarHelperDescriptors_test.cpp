@@ -1,8 +1,9 @@
 // The descriptors the kit holds for its helpers, in programs that manage their own: one that
 // closed its standard descriptors (a daemon, before it opens /dev/null on them), one at its
-// descriptor limit, and one that starts other programs; and a program without /proc, where
-// the built-in copy cannot run and the helper on disk is looked for. Each case runs in a
-// child process of its own, whose descriptors and mounts it may change.
+// descriptor limit, and one that starts other programs; a program without /proc, where the
+// built-in copy cannot run and the helper on disk is looked for, and one whose memory files
+// are made not executable unless asked (vm.memfd_noexec 1). Each case runs in a child process
+// of its own, whose descriptors, mounts and namespaces it may change.
 #include <cerrno>
 #include <cstdlib>
 #include <set>
@@ -15,6 +16,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,6 +151,42 @@ TEST(RarHelperDescriptors, ProgramFolderIsKnownWithoutProc) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of its own here (not root)";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// In a PID namespace of its own, where memory files are made not executable unless they are
+// asked to be (vm.memfd_noexec 1, as a hardened system sets it), the built-in copy still runs.
+// Every descriptor above 2 is closed first, the built-in copy's memory file among them, so the
+// kit makes it anew there.
+[[noreturn]] void readWhereMemoryFilesAreNotExecutableByDefault(const std::string& archive) {
+    if (::unshare(CLONE_NEWPID) != 0) std::_Exit(77);
+    const pid_t inside = ::fork();
+    if (inside < 0) std::_Exit(78);
+    if (inside == 0) {
+        ::syscall(SYS_close_range, 3u, ~0u, 0u);
+        const int setting = ::open("/proc/sys/vm/memfd_noexec", O_WRONLY | O_CLOEXEC);
+        if (setting < 0 || ::write(setting, "1", 1) != 1) std::_Exit(77); // before Linux 6.3
+        ::close(setting);
+        const int failed = served(archive) == "abc" ? 0 : 1;
+        stopKeptRarHelper();
+        std::_Exit(failed);
+    }
+    int status = 0;
+    if (::waitpid(inside, &status, 0) != inside || !WIFEXITED(status)) std::_Exit(79);
+    std::_Exit(WEXITSTATUS(status));
+}
+
+TEST(RarHelperDescriptors, BuiltInCopyRunsWhereMemoryFilesAreNotExecutableByDefault) {
+    // The control: no helper on disk that the kit could fall back to.
+    if (!rarHelperOnDisk(runningProgramFolder()).empty()) GTEST_SKIP() << "a helper on disk would serve";
+    const Archive archive;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) readWhereMemoryFilesAreNotExecutableByDefault(archive.path);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no PID namespace or vm.memfd_noexec of its own here";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
