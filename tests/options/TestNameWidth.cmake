@@ -5,7 +5,17 @@ cmake_minimum_required(VERSION 3.16)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../support/RunStep.cmake)
 
-run_step("listing the tests" ${CTEST_COMMAND} --test-dir ${BINARY_DIR} -N)
+# ctest run on BINARY_DIR itself, even with -N, rewrites BINARY_DIR/Testing/Temporary/LastTest.log,
+# the log of the run this test is part of, from which scripts/test counts the skipped tests. The
+# listing runs on LISTING_DIR instead, whose CTestTestfile.cmake only names BINARY_DIR, so that
+# its log goes into LISTING_DIR/Testing.
+set(own_log ${LISTING_DIR}/Testing/Temporary/LastTest.log)
+file(REMOVE ${own_log})
+file(WRITE ${LISTING_DIR}/CTestTestfile.cmake "subdirs(\"${BINARY_DIR}\")\n")
+run_step("listing the tests" ${CTEST_COMMAND} --test-dir ${LISTING_DIR} -N)
+if(NOT EXISTS ${own_log})
+  message(FATAL_ERROR "ctest wrote no log into ${LISTING_DIR}/Testing: it may have rewritten the run's own")
+endif()
 string(REGEX MATCHALL "Test +#[0-9]+: [^\n]*" listed "${step_output}")
 list(LENGTH listed count)
 if(count LESS 100)
