@@ -13,13 +13,23 @@ cli_version() {
   echo "$script_name (shadowkit) ${version:-unknown}"
 }
 
+# A script of scripts/ is named in the hint as its synopsis names it, scripts/NAME: the bare
+# name is no command ("test" is the shell's own).
+cli_hint_name() {
+  if [ "$(cd "$(dirname "$0")" && pwd)" = "$cli_root/scripts" ]; then
+    echo "scripts/$script_name"
+  else
+    echo "$script_name"
+  fi
+}
+
 cli_usage_error() {
   {
     echo "$script_name: $1"
     # The synopsis by expansion, not by a pipe into a reader that quits early: under pipefail
     # the writer's SIGPIPE would end the script with 141 instead of 2.
     printf '%s\n' "${script_usage%%$'\n\n'*}"
-    echo "Try '$script_name --help' for more information."
+    echo "Try '$(cli_hint_name) --help' for more information."
   } >&2
   exit 2
 }

@@ -171,6 +171,8 @@ const CliCase kCases[] = {
 
     EVERYONE("test"),
     {"test", "badoption", "", "--bogus", 2, Stream::Err, "test: unknown option '--bogus'"},
+    // A script's hint names it as its synopsis does: a bare "test" is the shell's own command.
+    {"test", "hint", "", "--bogus", 2, Stream::Err, "Try 'scripts/test --help' for more information."},
 
     EVERYONE("fuzz"),
     {"fuzz", "badoption", "", "--bogus", 2, Stream::Err, "fuzz: unknown option '--bogus'"},
