@@ -241,10 +241,32 @@ bool RarHelperProcess::waitUntilDeadline(int descriptor, short events) const {
     }
 }
 
+RarHelperProcess::ReplyWait RarHelperProcess::waitForReply() const {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return ReplyWait::timedOut;
+        struct pollfd ready[2] = {{replies_.get(), POLLIN, 0}, {pidfd_.get(), POLLIN, 0}};
+        const int polled = ::poll(ready, pidfd_.isOpen() ? 2 : 1, int(left.count()));
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled <= 0) return ReplyWait::timedOut;
+        if (ready[0].revents != 0) return ReplyWait::readable;
+        // Ended with the pipe empty: everything it wrote is in the pipe before it ends.
+        struct pollfd pipe = {replies_.get(), POLLIN, 0};
+        int pending = 0;
+        while ((pending = ::poll(&pipe, 1, 0)) < 0 && errno == EINTR) {
+        }
+        return pending > 0 ? ReplyWait::readable : ReplyWait::helperEnded;
+    }
+}
+
 int64_t RarHelperProcess::read(void* destination, size_t count) {
     if (!replies_.isOpen()) return -1;
     for (;;) {
-        if (!waitUntilDeadline(replies_.get(), POLLIN)) return -1;
+        const ReplyWait waited = waitForReply();
+        if (waited == ReplyWait::timedOut) return -1;
+        // Nothing more can come, even while another process (a child forked while the helper
+        // started) still holds the pipe's other end and so keeps its end from being seen.
+        if (waited == ReplyWait::helperEnded) return 0;
         const ssize_t got = ::read(replies_.get(), destination, count);
         if (got < 0 && errno == EINTR) continue;
         if (got > 0) answered_ = true;

@@ -56,6 +56,10 @@ public:
 private:
     // Whether the descriptor is ready for events before the deadline.
     bool waitUntilDeadline(int descriptor, short events) const;
+    // Until reply bytes can be read, the helper has ended with none left (known by its pidfd),
+    // or the deadline.
+    enum class ReplyWait { readable, helperEnded, timedOut };
+    ReplyWait waitForReply() const;
     // Holds the new child by a pidfd, unless it was reaped by someone else already.
     void holdByPidfd();
     // Kills it (if it may still run) and reaps it.

@@ -274,6 +274,27 @@ TEST(RarHelperProcess, HelperThatNeverAnswersIsKilledAtTheDeadline) {
     EXPECT_TRUE(noChildLeft());
 }
 
+// A helper that ends without its whole reply while another process still holds its standard
+// output (a child it left behind here; a child the caller forked while the helper started, in a
+// program): the call fails when the helper ends, not when the other process lets the pipe go.
+TEST(RarHelperProcess, HelperThatEndsWhileAnotherProcessHoldsItsOutputFailsTheCallAtOnce) {
+    testsupport::TempDir dir;
+    const std::string holder = dir.file("holder.pid");
+    for (const std::string& partial : {std::string(), member("abc").substr(0, 10)}) {
+        FakeHelper helper(partial, "sleep 30 &\necho $! > '" + holder + "'\nexit 0");
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(extractThrough(helper));
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        std::ifstream pidFile(holder);
+        pid_t pid = 0;
+        ASSERT_TRUE(pidFile >> pid); // the control: the pipe was held
+        ::kill(pid, SIGKILL);
+        EXPECT_LT(waited.count(), 15000);
+    }
+    EXPECT_TRUE(noChildLeft());
+}
+
 // a.txt through the kit's own helper, kept between calls (in some tests a fake named by the
 // variable).
 std::string servedByTheKit(const std::string& archive, int timeoutMilliseconds = kRarHelperTimeoutMilliseconds) {
