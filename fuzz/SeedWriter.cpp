@@ -13,6 +13,7 @@
 #include "shadow/MeshShapes.h"
 #include "support/BmpFixture.h"
 #include "support/DdsTestFile.h"
+#include "support/InflateDifferenceCases.h"
 #include "support/JpegTestCodec.h"
 #include "support/PngTestCodec.h"
 #include "support/RarFixture.h"
@@ -332,6 +333,19 @@ void writeZipSeeds(const std::filesystem::path& root) {
     folder.write("stub-unadjusted.zip", "MZ stub" + build(zip64Layout));
 }
 
+// The sound streams of the inflate-difference tests, stored and dynamic blocks one after another
+// with headers that no common encoder writes: one bit from each listed kind.
+void writeInflateSeeds(const std::filesystem::path& root) {
+    const SeedFolder png(root, "png"), zip(root, "zip");
+    int index = 0;
+    for (const testsupport::InflateDifferenceCase& c : testsupport::inflateDifferenceCases()) {
+        if (!c.zlibReadsIt || c.outputBytes < 2) continue;
+        const std::string name = "inflate-" + std::to_string(index++);
+        png.write(name + ".png", testsupport::pngOf(c));
+        zip.write(name + ".zip", testsupport::zipOf(c));
+    }
+}
+
 void writeRarSeeds(const std::filesystem::path& root) {
     using namespace rarfixture;
     const SeedFolder folder(root, "rar");
@@ -398,6 +412,7 @@ int main(int argc, char** argv) {
     writeAll(SeedFolder(root, "dds_cube"), ddsCubeSeeds());
     writeAll(SeedFolder(root, "jpeg"), jpegSeeds());
     writeAll(SeedFolder(root, "png"), pngSeeds());
+    writeInflateSeeds(root);
     writeTextureImageSeeds(root);
     writeFileDataSeeds(root);
     writeZipSeeds(root);

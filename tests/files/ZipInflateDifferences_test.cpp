@@ -14,7 +14,6 @@
 #include "support/InflateDifferenceCases.h"
 #include "support/ZlibRefusal.h"
 #include "support/TestPaths.h"
-#include "support/ZipFixture.h"
 
 namespace {
 
@@ -23,11 +22,8 @@ TEST(ZipInflateDifferences, ClosedKindsAreRefusedAsZlibRefusesThemListedOnesAreS
     int served = 0;
     for (const testsupport::InflateDifferenceCase& c : testsupport::inflateDifferenceCases()) {
         SCOPED_TRACE(c.name);
-        zipfixture::Member member = zipfixture::deflated("zeros.bin", std::string(c.outputBytes, '\0'));
-        member.payloadOverride = c.stream;
-        member.usePayloadOverride = true;
         const std::string path = dir.file("case.zip");
-        ASSERT_TRUE(testsupport::writeFile(path, zipfixture::zipOf({member})));
+        ASSERT_TRUE(testsupport::writeFile(path, testsupport::zipOf(c)));
         testing::internal::CaptureStdout();
         ZipFileSystem zip(path);
         std::unique_ptr<FileData> data(zip.getFile("zeros.bin"));

@@ -4,13 +4,18 @@
 // in a stream's first block and in a later one, with the sound blocks they come from as controls.
 // Every stream decodes, as libdeflate reads it, to zeros only.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "base/KnownInflateDifferences.h"
 #include "support/DeflateBits.h"
+#include "support/PngTestCodec.h"
+#include "support/ZipFixture.h"
 
 namespace testsupport {
 
@@ -145,6 +150,37 @@ inline std::vector<InflateDifferenceCase> inflateDifferenceCases() {
         }
     }
     return cases;
+}
+
+// The stream as a PNG's image data: a zlib stream with the Adler-32 of the zeros.
+inline std::vector<uint8_t> zlibStreamOf(const InflateDifferenceCase& c) {
+    std::vector<uint8_t> stream(2 + c.stream.size());
+    stream[0] = 0x78;
+    stream[1] = 0x01;
+    std::copy(c.stream.begin(), c.stream.end(), stream.begin() + 2);
+    const std::vector<uint8_t> zeros(c.outputBytes, 0);
+    const uint32_t adler = uint32_t(adler32(1, zeros.data(), uInt(zeros.size())));
+    for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(uint8_t(adler >> shift));
+    return stream;
+}
+
+// A one-row grey image whose filtered row (filter None, black pixels) is the stream's output (at
+// least 2 bytes).
+inline std::vector<uint8_t> pngOf(const InflateDifferenceCase& c) {
+    std::vector<uint8_t> file = pngtest::signature();
+    for (const std::vector<uint8_t>& chunk :
+         {pngtest::makeChunk("IHDR", pngtest::ihdrData(uint32_t(c.outputBytes - 1), 1, 8, 0)),
+          pngtest::makeChunk("IDAT", zlibStreamOf(c)), pngtest::makeChunk("IEND", {})})
+        file.insert(file.end(), chunk.begin(), chunk.end());
+    return file;
+}
+
+// An archive of one deflated member, zeros.bin, whose data is the stream.
+inline std::string zipOf(const InflateDifferenceCase& c) {
+    zipfixture::Member member = zipfixture::deflated("zeros.bin", std::string(c.outputBytes, '\0'));
+    member.payloadOverride = c.stream;
+    member.usePayloadOverride = true;
+    return zipfixture::zipOf({member});
 }
 
 } // namespace testsupport
