@@ -1,4 +1,5 @@
 // shadow-meshgen: writes the project's test shapes as OBJ files.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,7 +15,20 @@ const char* const kUsage =
     "SHAPE: sphere (radius 0.8), cube (edge 1.4), knot (a (2,3) torus knot tube),\n"
     "       holed-sphere (open: one triangle missing), finned-cube (non-manifold edge),\n"
     "       flipped-cube (one face turned over).\n"
+    "\n"
+    "  -h, --help   print this help and exit\n"
+    "  --version    print the version and exit\n"
+    "\n"
     "Exit status: 0 written, 1 the file could not be written, 2 usage error.\n";
+
+// A usage error: the problem, the synopsis and where the help is, as the other tools answer.
+int usageError(const std::string& problem) {
+    std::fprintf(stderr,
+                 "shadow-meshgen: %s\nusage: shadow-meshgen SHAPE OUTPUT.obj\n"
+                 "Try 'shadow-meshgen --help' for more information.\n",
+                 problem.c_str());
+    return 2;
+}
 
 bool makeShape(const std::string& name, shadow::TriangleMesh& mesh) {
     if (name == "sphere") mesh = shadow::makeSphere(0.8f, 32, 16);
@@ -39,14 +53,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     shadow::TriangleMesh mesh;
-    if (argc != 3 || !makeShape(argv[1], mesh)) {
-        const std::string problem =
-            argc != 3 ? "expected SHAPE and OUTPUT.obj" : "unknown shape '" + std::string(argv[1]) + "'";
-        std::fprintf(stderr, "shadow-meshgen: %s\n%s", problem.c_str(), kUsage);
-        return 2;
-    }
+    if (argc != 3) return usageError("expected SHAPE and OUTPUT.obj");
+    const std::string shape = argv[1];
+    if (shape.size() > 1 && shape[0] == '-') return usageError("unknown option '" + shape + "'");
+    if (!makeShape(shape, mesh)) return usageError("unknown shape '" + shape + "'");
+    errno = 0;
     if (!lab::writeObjMesh(argv[2], mesh)) {
-        std::fprintf(stderr, "shadow-meshgen: %s: cannot write\n", argv[2]);
+        std::fprintf(stderr, "shadow-meshgen: %s: %s\n", argv[2], errno != 0 ? std::strerror(errno) : "cannot be written");
         return 1;
     }
     return 0;

@@ -143,6 +143,10 @@ const CliCase kCases[] = {
     {"shadow-meshgen", "unwritable", "", "cube notes.txt/out.obj", 1, Stream::Err,
      "shadow-meshgen: notes.txt/out.obj: "},
     {"shadow-meshgen", "bogus", "", "bogus x.obj", 2, Stream::Err, "shadow-meshgen: unknown shape 'bogus'\n"},
+    {"shadow-meshgen", "hint", "", "bogus x.obj", 2, Stream::Err, "Try 'shadow-meshgen --help' for more information."},
+    {"shadow-meshgen", "badoption", "", "--bogus x.obj", 2, Stream::Err, "shadow-meshgen: unknown option '--bogus'"},
+    {"shadow-meshgen", "missing", "", "cube none/out.obj", 1, Stream::Err,
+     "shadow-meshgen: none/out.obj: No such file or directory"},
 
 
     EVERYONE("demo"),
