@@ -240,6 +240,36 @@ TEST_F(TexdumpRun, ZipFileWithoutADirectoryIsNamed) {
     }
 }
 
+// A --folder that is not a folder serves nothing and is named, as a ZIP file without a
+// directory is; the images are still looked up. A real folder (the control) gets no line and
+// serves its image.
+TEST_F(TexdumpRun, FolderThatIsNoFolderIsNamed) {
+    ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0755), 0);
+    ASSERT_TRUE(testsupport::writeFile(dir.file("folder/b.tga"), large));
+    ASSERT_TRUE(testsupport::writeFile(dir.file("a.tga"), large));
+    ASSERT_TRUE(testsupport::writeFile(dir.file("notes.txt"), "text"));
+    const std::string a = "a.tga: 2x2, 3 components, format 0x1907, 1 levels, uncompressed, 12 bytes\n";
+    const struct {
+        const char* folder;
+        const char* note;
+    } cases[] = {
+        {"none", "texdump: none: No such file or directory\n"},
+        {"notes.txt", "texdump: notes.txt: Not a directory\n"},
+        {"folder", ""},
+    };
+    for (const auto& c : cases) {
+        ToolRun run = texdump(std::string("--folder ") + c.folder + " a.tga", dir.path());
+        EXPECT_EQ(run.status, 0) << c.folder;
+        EXPECT_EQ(run.err, c.note) << c.folder;
+        EXPECT_EQ(run.out, a) << c.folder;
+        run = texdump(std::string("--json --folder ") + c.folder + " b.tga", dir.path());
+        EXPECT_EQ(run.status, *c.note ? 1 : 0) << c.folder;
+        EXPECT_EQ(run.out.find("{\"path\":\"" + std::string(c.folder) + "\",\"error\":"), *c.note ? 0u : std::string::npos)
+            << run.out;
+        EXPECT_EQ(run.out.find("{\"path\":\"b.tga\",\"width\":2"), *c.note ? std::string::npos : 0u) << run.out;
+    }
+}
+
 TEST_F(TexdumpRun, FromARarArchive) {
     const std::string archive = rarfixture::archive({rarfixture::file("a.tga", large)});
     ASSERT_TRUE(testsupport::writeFile(dir.file("textures.rar"), archive));

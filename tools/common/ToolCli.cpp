@@ -55,6 +55,13 @@ std::string inputFileProblem(const std::string& path) {
     return {};
 }
 
+std::string inputFolderProblem(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
+    if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR);
+    return {};
+}
+
 namespace {
 
 std::string folderOf(const std::string& path) {

@@ -29,6 +29,9 @@ bool parseNumber(const char* text, long minimum, long maximum, long& value);
 // reading; otherwise the system's reason ("No such file or directory"), "is a directory" or
 // "not a regular file".
 std::string inputFileProblem(const std::string& path);
+// Why path cannot be read as an input folder: empty when it is a directory; otherwise the
+// system's reason ("No such file or directory", "Not a directory").
+std::string inputFolderProblem(const std::string& path);
 // Why a file cannot be created or replaced at path: empty when its folder exists and the name
 // is not taken by a directory; otherwise the system's reason or "is a directory".
 std::string outputFileProblem(const std::string& path);

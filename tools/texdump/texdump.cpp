@@ -240,6 +240,12 @@ int main(int argc, char** argv) {
             return toolcli::kExitFailure;
         }
         if (findings.noDirectory) reportFailure(results, line.json, source.path, kNoZipDirectory);
+        // A --folder that is no folder is registered, as addFolderSource does, and serves
+        // nothing; the tool says so, as for a ZIP file without a directory.
+        if (source.kind == SourceKind::Folder) {
+            const std::string problem = toolcli::inputFolderProblem(source.path);
+            if (!problem.empty()) reportFailure(results, line.json, source.path, problem);
+        }
     }
     bool allDone = true;
     // An output picture takes one path: it is written by the one-path form.
