@@ -57,6 +57,12 @@ bool openRegularFile(const char* path, FileDescriptor& file, int64_t& length) {
     return true;
 }
 
+bool moveAboveStandardDescriptors(FileDescriptor& file) {
+    if (file.get() > STDERR_FILENO) return true;
+    file.reset(::fcntl(file.get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
+    return file.isOpen();
+}
+
 int64_t readFully(int fd, void* destination, size_t count) {
     return readLoop(destination, count, [fd](size_t, uint8_t* to, size_t remaining) {
         return ::read(fd, to, remaining);

@@ -36,6 +36,12 @@ private:
 // opened. On success file holds the descriptor, back in blocking mode, and length its size.
 bool openRegularFile(const char* path, FileDescriptor& file, int64_t& length);
 
+// Moves a descriptor that sits on 0, 1 or 2 (the caller had closed its standard ones) to the
+// lowest free number above them, close-on-exec. A descriptor kept there would receive what the
+// program later writes to its standard output or error, or be replaced by a dup2 onto it. True
+// when the descriptor is above 2 afterwards; false, with nothing held, when the move failed.
+bool moveAboveStandardDescriptors(FileDescriptor& file);
+
 // Reads until count bytes, the end of the file or an error, resuming after interruptions.
 // The count read (less only at the end of the file), or -1 when a read failed outright.
 int64_t readFully(int fd, void* destination, size_t count);

@@ -9,7 +9,11 @@
 
 ArchiveFile::ArchiveFile(const std::string& path) {
     // A directory or FIFO is no archive; it counts as a file that cannot be opened.
-    openRegularFile(forwardSlashes(path).c_str(), descriptor_, length_);
+    // A ZIP source keeps its descriptor for its whole life: on 0, 1 or 2 the program's own
+    // output or a dup2 onto a standard descriptor would replace the archive under it.
+    if (openRegularFile(forwardSlashes(path).c_str(), descriptor_, length_) &&
+        !moveAboveStandardDescriptors(descriptor_))
+        length_ = -1;
 }
 
 int64_t ArchiveFile::readAt(int64_t offset, void* destination, size_t count) const {

@@ -23,17 +23,6 @@ namespace {
 
 constexpr int kPipeBytes = 1 << 20;
 
-// Every descriptor of a helper is moved above the standard ones when the caller had closed
-// those. The helper's own ends, since the start puts them on 0 and 1: one that already sat on
-// 0 or 1 would be overwritten by the other. The kit's ends and the pidfd, since the program
-// would write its standard output or error into them, and a daemon that opens /dev/null on
-// 0, 1 and 2 would get other numbers.
-bool aboveStandardDescriptors(FileDescriptor& end) {
-    if (end.get() > STDERR_FILENO) return true;
-    end.reset(::fcntl(end.get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
-    return end.isOpen();
-}
-
 // The spawned helper starts with default signal handling and nothing blocked, whatever the
 // caller set; its standard error goes nowhere, as the kit prints nothing of its own.
 class SpawnSetup {
@@ -102,8 +91,13 @@ RarHelperProcess::RarHelperProcess(const std::string& program, int builtInDescri
     }
     replies_.reset(pipeEnds[0]);
     FileDescriptor helperReplies(pipeEnds[1]);
-    if (!aboveStandardDescriptors(requests_) || !aboveStandardDescriptors(replies_) ||
-        !aboveStandardDescriptors(helperRequests) || !aboveStandardDescriptors(helperReplies)) {
+    // Every descriptor of a helper goes above the standard ones when the caller had closed
+    // those. The helper's own ends, since the start puts them on 0 and 1: one that already sat
+    // on 0 or 1 would be overwritten by the other. The kit's ends and the pidfd, since the
+    // program would write its standard output or error into them, and a daemon that opens
+    // /dev/null on 0, 1 and 2 would get other numbers.
+    if (!moveAboveStandardDescriptors(requests_) || !moveAboveStandardDescriptors(replies_) ||
+        !moveAboveStandardDescriptors(helperRequests) || !moveAboveStandardDescriptors(helperReplies)) {
         startError_ = errno;
         return;
     }
@@ -138,7 +132,7 @@ void RarHelperProcess::holdByPidfd() {
     }
     pidfd_.reset(pidfd);
     // A pidfd that cannot be moved is given up: the pid serves, as on a kernel without them.
-    if (!aboveStandardDescriptors(pidfd_)) return;
+    if (!moveAboveStandardDescriptors(pidfd_)) return;
     // The pid was free for reuse between the start and pidfd_open only if someone reaped the
     // helper meanwhile; the process the pidfd names is then not this process's child.
     siginfo_t info = {};

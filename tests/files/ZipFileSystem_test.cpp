@@ -464,6 +464,35 @@ TEST(ZipFileSystem, SourceServesTheArchiveItOpened) {
     }
 }
 
+// A program that closed its standard input and later puts another file there (dup2 onto 0,
+// as daemons and shells do) must not change what a source serves: the kept archive never
+// sits on 0, 1 or 2. The other archive has the same size and time, so only its descriptor
+// could tell them apart.
+[[noreturn]] void readAfterAnotherFileTakesStandardInput(const std::string& path, const std::string& other) {
+    ::close(0);
+    ZipFileSystem zip(path);
+    int failed = zip.isOk() ? 0 : 1;
+    const int replacement = ::open(other.c_str(), O_RDONLY);
+    if (replacement < 0 || ::dup2(replacement, 0) != 0) failed |= 2;
+    std::unique_ptr<FileData> a(zip.getFile("a"));
+    if (!a) failed |= 4;
+    else if (contentsOf(*a) != "one") failed |= 8;
+    std::_Exit(failed);
+}
+
+TEST(ZipFileSystem, KeptArchiveIsNotAStandardDescriptor) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("test.zip");
+    const std::string other = dir.file("other.zip");
+    ASSERT_TRUE(testsupport::writeFile(path, zipOf({stored("a", "one")})));
+    ASSERT_TRUE(testsupport::writeFile(other, zipOf({stored("a", "two")})));
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, other.c_str(), times, 0), 0);
+    EXPECT_EXIT(readAfterAnotherFileTakesStandardInput(path, other), testing::ExitedWithCode(0), "");
+}
+
 // Each source holds one descriptor while it lives (none when its archive did not open), and it
 // is not handed to programs the process starts.
 TEST(ZipFileSystem, OneDescriptorPerSource) {
