@@ -139,7 +139,7 @@ struct InflatedRows {
 // ends early, runs on or leaves data unread is libpng's to report. The rows' Adler-32 is left to
 // the unfiltering, which takes it group by group while the rows are in the cache (a separate
 // pass would read them from memory once more).
-InflatedRows inflateRows(const PngLayout& layout, size_t filteredBytes, uint8_t* scratch) {
+InflatedRows inflateRows(const PngLayout& layout, size_t filteredBytes, uint8_t* scratch, bool hugePages) {
     constexpr size_t kHeader = 2, kTrailer = 4;
     HeapBuffer<uint8_t> joined;
     const uint8_t* input = joinedImageData(layout, scratch, joined);
@@ -147,7 +147,7 @@ InflatedRows inflateRows(const PngLayout& layout, size_t filteredBytes, uint8_t*
     InflatedRows inflated;
     inflated.rows.reset(static_cast<uint8_t*>(std::malloc(filteredBytes)));
     if (!inflated.rows) return {};
-    adviseHugePages(inflated.rows.get(), filteredBytes);
+    if (hugePages) adviseHugePages(inflated.rows.get(), filteredBytes);
     const size_t deflateBytes = layout.imageDataBytes - kHeader - kTrailer;
     // zlib where libdeflate would read the stream otherwise: a window smaller than the output, or a
     // first block whose header the two read differently (base/KnownInflateDifferences.h).
@@ -258,6 +258,38 @@ bool libpngWarnsAboutIndex(const PngLayout& layout, uint8_t largestIndex, uint32
     return (layout.bitDepth < 8 || layout.interlaced) && largestIndex > paletteCount;
 }
 
+// Which of the decode's large buffers get the huge-page hint. The file is read into huge pages
+// when it has 4 MiB or more (HugePageAdvice.h); the filtered rows get them too while file and rows
+// stay within a budget, and the image only when the file did not get them (and within the
+// budget). With more on huge pages one whole load in four or five took up to 2.5 times the median
+// (a 4096x4096 photo with all three: 95th percentile 192 ms against 148 ms without huge pages at
+// all; a 16-bit one with file and image: 325 against 284 ms), the time going to the kernel's
+// zeroing of the huge pages it hands out: this virtual machine gives free 2 MiB blocks back to its
+// host (free page reporting), and a process that asks for many huge pages at once gets such
+// blocks, which the host must fault in again. So planned, no load's 95th percentile was worse than
+// without huge pages, and the medians stay well below (the photo 112 ms against 138 ms).
+struct HugePagePlan {
+    bool rows = false;
+    bool image = false;
+};
+
+HugePagePlan planHugePages(size_t fileBytes, size_t rowBytes, size_t imageBytes) {
+    constexpr size_t kHinted = size_t(4) << 20; // smaller buffers get no hint anyway
+    constexpr size_t kBudget = size_t(100) << 20;
+    const bool fileHinted = fileBytes >= kHinted;
+    size_t used = fileHinted ? fileBytes : 0;
+    auto take = [&](size_t bytes) {
+        if (bytes < kHinted) return true;
+        if (used + bytes > kBudget) return false;
+        used += bytes;
+        return true;
+    };
+    HugePagePlan plan;
+    plan.rows = take(rowBytes);
+    plan.image = !fileHinted && take(imageBytes);
+    return plan;
+}
+
 } // namespace
 
 std::unique_ptr<Texture> decodePngFast(const uint8_t* bytes, size_t byteCount) {
@@ -273,13 +305,15 @@ std::unique_ptr<Texture> decodePngFast(const uint8_t* bytes, size_t byteCount) {
     PngPalette palette;
     if (!libpngReadsMetadataSilently(bytes, byteCount, layout, palette)) return nullptr;
 
-    DecodeResult made = makeImage(layout.width, layout.height, components, PixelWrites::whole);
+    const HugePagePlan hugePages = planHugePages(byteCount, plan.filteredBytes, imageBytes);
+    DecodeResult made = makeImage(layout.width, layout.height, components,
+                                  hugePages.image ? PixelWrites::whole : PixelWrites::wholeOnSmallPages);
     if (!made.image) return nullptr;
     // Every byte of the image is written by the unfiltering, after the whole stream is inflated,
     // so until then its buffer can hold the joined image data: fewer fresh pages, and no more
     // memory than image and filtered rows.
     uint8_t* scratch = layout.imageDataBytes <= imageBytes ? made.image->getData() : nullptr;
-    const InflatedRows inflated = inflateRows(layout, plan.filteredBytes, scratch);
+    const InflatedRows inflated = inflateRows(layout, plan.filteredBytes, scratch, hugePages.rows);
     if (!inflated.rows) return nullptr;
     uint32_t adler32 = 1; // Adler-32 of no bytes
     uint8_t largestIndex = 0;

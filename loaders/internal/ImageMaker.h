@@ -13,7 +13,9 @@
 // image, library decoders) gains from huge pages; a stream that may leave most of the buffer
 // untouched (BMP run-length deltas and early row ends) must not get them, or the system makes
 // whole 2 MiB pages resident around every short write.
-enum class PixelWrites { whole, sparse };
+// wholeOnSmallPages: written whole, but kept on small pages (the PNG fast path's budget of huge
+// pages, PngFastDecoder.cpp).
+enum class PixelWrites { whole, sparse, wholeOnSmallPages };
 
 // none, with the image's byte size, when width x height x components is within the limits;
 // otherwise badDimensions for a side out of range, imageTooLarge for a size beyond the limit.
