@@ -9,7 +9,10 @@ A page (NAME.md) gets Doxygen labels where GitHub makes anchors: its title {#NAM
 guide is the main page, index; NAME_page where Doxygen has a page NAME of its own), each heading
 {#NAME_ANCHOR} (hyphens as _). Its links to pages and headings become links to those labels; a
 link out of docs/ (the README) keeps its text only.
-Usage: doxygen_filter.py HEADER|PAGE.md (the filtered text on standard output)."""
+
+Declarations for the tests only (a `friend class ...Inspector;`) become blank lines, in the
+documentation and in the header listings alike (--listing: only that, for the listings).
+Usage: doxygen_filter.py [--listing] HEADER|PAGE.md (the filtered text on standard output)."""
 import os
 import re
 import sys
@@ -18,6 +21,7 @@ from check_links import FENCE, HEADING, LINK_OR_CODE, Anchors
 
 MAIN_PAGE = "guide"
 
+TEST_ONLY = re.compile(r"^\s*friend\s+(class|struct)\s+\w+Inspector\s*;")
 LINE_COMMENT = re.compile(r"^(\s*)//(?!/)\s?(.*)$")
 TRAILING_COMMENT = re.compile(r"^(.*?\S)\s+//(?!/)\s?(.*)$")
 
@@ -29,7 +33,12 @@ def escaped(text):
     return text
 
 
+def without_test_only(lines):
+    return ["" if TEST_ONLY.match(line) else line for line in lines]
+
+
 def filtered(lines):
+    lines = without_test_only(lines)
     has_file_block = any("@file" in line for line in lines)
     out, leading = [], not has_file_block
     for line in lines:
@@ -107,13 +116,19 @@ def filtered_page(text, name):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: doxygen_filter.py HEADER|PAGE.md", file=sys.stderr)
+    arguments = sys.argv[1:]
+    listing = arguments[:1] == ["--listing"]
+    if listing:
+        arguments = arguments[1:]
+    if len(arguments) != 1:
+        print("usage: doxygen_filter.py [--listing] HEADER|PAGE.md", file=sys.stderr)
         return 2
-    with open(sys.argv[1], encoding="utf-8", errors="replace") as source:
+    with open(arguments[0], encoding="utf-8", errors="replace") as source:
         text = source.read()
-    if sys.argv[1].endswith(".md"):
-        sys.stdout.write(filtered_page(text, os.path.basename(sys.argv[1])[:-3]))
+    if arguments[0].endswith(".md"):
+        sys.stdout.write(text if listing else filtered_page(text, os.path.basename(arguments[0])[:-3]))
+    elif listing:
+        sys.stdout.write("\n".join(without_test_only(text.split("\n"))))
     else:
         sys.stdout.write("\n".join(filtered(text.split("\n"))))
     return 0
