@@ -161,42 +161,51 @@ inline const std::vector<uint8_t>& pngPhotoRgbInterlacedFile() {
 
 // The photo-like RGB picture in 16-bit samples: each 8-bit sample widened, with two bits of
 // noise of its own in the low byte.
-inline const std::vector<uint8_t>& pngPhotoRgb16File() {
-    static const std::vector<uint8_t> file = [] {
-        const std::vector<uint8_t> rgb = photoPicture(kCodecSize, kCodecSize, 3, 5);
-        std::vector<uint16_t> samples(rgb.size());
-        uint32_t state = 99;
-        for (size_t i = 0; i < rgb.size(); ++i) {
-            state = state * 1664525u + 1013904223u;
-            samples[i] = uint16_t(rgb[i] * 257 ^ (state >> 30));
-        }
-        return pngtest::encode({PNG_COLOR_TYPE_RGB, 16, false}, kCodecSize, kCodecSize, samples);
-    }();
-    return file;
+inline std::vector<uint16_t> photoRgb16Samples() {
+    const std::vector<uint8_t> rgb = photoPicture(kCodecSize, kCodecSize, 3, 5);
+    std::vector<uint16_t> samples(rgb.size());
+    uint32_t state = 99;
+    for (size_t i = 0; i < rgb.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        samples[i] = uint16_t(rgb[i] * 257 ^ (state >> 30));
+    }
+    return samples;
 }
 
 // A 1-bit grey page: the screenshot-like picture's dark pixels as black, like a scanned document.
-inline const std::vector<uint8_t>& pngBilevelFile() {
-    static const std::vector<uint8_t> file = [] {
-        const std::vector<uint8_t> rgb = flatPicture(kCodecSize, kCodecSize);
-        std::vector<uint16_t> bits(size_t(kCodecSize) * kCodecSize);
-        for (size_t i = 0; i < bits.size(); ++i) bits[i] = rgb[3 * i] + rgb[3 * i + 1] > 200 ? 1 : 0;
-        return pngtest::encode({PNG_COLOR_TYPE_GRAY, 1, false}, kCodecSize, kCodecSize, bits);
-    }();
-    return file;
+inline std::vector<uint16_t> bilevelSamples() {
+    const std::vector<uint8_t> rgb = flatPicture(kCodecSize, kCodecSize);
+    std::vector<uint16_t> bits(size_t(kCodecSize) * kCodecSize);
+    for (size_t i = 0; i < bits.size(); ++i) bits[i] = rgb[3 * i] + rgb[3 * i + 1] > 200 ? 1 : 0;
+    return bits;
 }
 
 // Photo-like grey with a soft alpha mask.
+inline std::vector<uint16_t> greyAlphaSamples() {
+    const std::vector<uint8_t> rgba = photoPicture(kCodecSize, kCodecSize, 4, 6);
+    std::vector<uint16_t> samples(size_t(kCodecSize) * kCodecSize * 2);
+    for (size_t i = 0; i < size_t(kCodecSize) * kCodecSize; ++i) {
+        samples[2 * i] = rgba[4 * i];
+        samples[2 * i + 1] = rgba[4 * i + 3];
+    }
+    return samples;
+}
+
+inline const std::vector<uint8_t>& pngPhotoRgb16File() {
+    static const std::vector<uint8_t> file =
+        pngtest::encode({PNG_COLOR_TYPE_RGB, 16, false}, kCodecSize, kCodecSize, photoRgb16Samples());
+    return file;
+}
+
+inline const std::vector<uint8_t>& pngBilevelFile() {
+    static const std::vector<uint8_t> file =
+        pngtest::encode({PNG_COLOR_TYPE_GRAY, 1, false}, kCodecSize, kCodecSize, bilevelSamples());
+    return file;
+}
+
 inline const std::vector<uint8_t>& pngGreyAlphaFile() {
-    static const std::vector<uint8_t> file = [] {
-        const std::vector<uint8_t> rgba = photoPicture(kCodecSize, kCodecSize, 4, 6);
-        std::vector<uint16_t> samples(size_t(kCodecSize) * kCodecSize * 2);
-        for (size_t i = 0; i < size_t(kCodecSize) * kCodecSize; ++i) {
-            samples[2 * i] = rgba[4 * i];
-            samples[2 * i + 1] = rgba[4 * i + 3];
-        }
-        return pngtest::encode({PNG_COLOR_TYPE_GRAY_ALPHA, 8, false}, kCodecSize, kCodecSize, samples);
-    }();
+    static const std::vector<uint8_t> file =
+        pngtest::encode({PNG_COLOR_TYPE_GRAY_ALPHA, 8, false}, kCodecSize, kCodecSize, greyAlphaSamples());
     return file;
 }
 
