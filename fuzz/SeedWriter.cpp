@@ -267,14 +267,7 @@ std::vector<std::pair<std::string, Bytes>> pngSeeds() {
     std::vector<Bytes> after = {chunk("tIME", "\x07\xe6\x0c\x16\x09\x1e\0"s),
                                 chunk("tEXt", "Comment\0after"s),
                                 chunk("zTXt", "Comment\0\0\x78\x9c\x03\0\0\0\0\x01"s)};
-    Bytes withMetadata(plain.begin(), plain.begin() + 8);
-    for (const pngtest::Chunk& c : pngtest::chunksOf(plain)) {
-        const Bytes whole(plain.begin() + c.offset, plain.begin() + c.offset + 12 + c.length);
-        if (c.type == "IDAT") for (const Bytes& b : before) withMetadata.insert(withMetadata.end(), b.begin(), b.end());
-        if (c.type == "IEND") for (const Bytes& b : after) withMetadata.insert(withMetadata.end(), b.begin(), b.end());
-        withMetadata.insert(withMetadata.end(), whole.begin(), whole.end());
-    }
-    seeds.push_back({"metadata.png", withMetadata});
+    seeds.push_back({"metadata.png", pngtest::withChunksInserted(plain, before, after)});
     return seeds;
 }
 

@@ -223,18 +223,7 @@ inline std::vector<uint8_t> withEncoderMetadata(const std::vector<uint8_t>& file
     const std::vector<std::vector<uint8_t>> after = {
         chunk("tEXt", text(std::string("date:create") + '\0' + "2026-12-22T09:30:00+00:00")),
         chunk("tEXt", text(std::string("date:modify") + '\0' + "2026-12-22T09:30:00+00:00"))};
-    std::vector<uint8_t> out(file.begin(), file.begin() + 8);
-    bool first = true;
-    for (const pngtest::Chunk& c : pngtest::chunksOf(file)) {
-        if (c.type == "IDAT" && first) {
-            for (const auto& b : before) out.insert(out.end(), b.begin(), b.end());
-            first = false;
-        }
-        if (c.type == "IEND")
-            for (const auto& b : after) out.insert(out.end(), b.begin(), b.end());
-        out.insert(out.end(), file.begin() + c.offset, file.begin() + c.offset + 12 + c.length);
-    }
-    return out;
+    return pngtest::withChunksInserted(file, before, after);
 }
 
 inline const std::vector<uint8_t>& pngPhotoRgbMetadataFile() {

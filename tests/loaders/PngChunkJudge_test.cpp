@@ -191,24 +191,10 @@ enum class Variant { valid, badCrc, damaged, twice };
 // The base file with the chunk put in its place: right after IHDR, right before the first IDAT
 // (after PLTE), or right after the last IDAT.
 Bytes withChunk(const Bytes& base, const Bytes& chunk, Place place) {
-    Bytes out(base.begin(), base.begin() + 8);
-    bool inserted = false;
-    const std::vector<pngtest::Chunk> chunks = pngtest::chunksOf(base);
-    for (size_t i = 0; i < chunks.size(); ++i) {
-        const pngtest::Chunk& c = chunks[i];
-        const bool here = !inserted && ((place == Place::beforeImageData && c.type == "IDAT") ||
-                                        (place == Place::afterImageData && c.type == "IEND"));
-        if (here) {
-            out.insert(out.end(), chunk.begin(), chunk.end());
-            inserted = true;
-        }
-        out.insert(out.end(), base.begin() + c.offset, base.begin() + c.offset + 12 + c.length);
-        if (place == Place::afterHeader && c.type == "IHDR") {
-            out.insert(out.end(), chunk.begin(), chunk.end());
-            inserted = true;
-        }
-    }
-    return out;
+    const std::vector<Bytes> one = {chunk}, none;
+    return pngtest::withChunksInserted(base, place == Place::beforeImageData ? one : none,
+                                       place == Place::afterImageData ? one : none,
+                                       place == Place::afterHeader ? one : none);
 }
 
 void sweepPlace(Place place) {

@@ -153,6 +153,29 @@ inline std::vector<uint8_t> withoutChunks(const std::vector<uint8_t>& file, cons
     return result;
 }
 
+// The file with chunks put in: afterHeader right after IHDR, beforeImageData right before the
+// first IDAT (after PLTE), beforeEnd right before IEND (after the last IDAT).
+inline std::vector<uint8_t> withChunksInserted(const std::vector<uint8_t>& file,
+                                               const std::vector<std::vector<uint8_t>>& beforeImageData,
+                                               const std::vector<std::vector<uint8_t>>& beforeEnd,
+                                               const std::vector<std::vector<uint8_t>>& afterHeader = {}) {
+    std::vector<uint8_t> result(file.begin(), file.begin() + 8);
+    const auto insert = [&result](const std::vector<std::vector<uint8_t>>& chunks) {
+        for (const std::vector<uint8_t>& chunk : chunks) result.insert(result.end(), chunk.begin(), chunk.end());
+    };
+    bool imageDataSeen = false;
+    for (const Chunk& chunk : chunksOf(file)) {
+        if (chunk.type == "IDAT" && !imageDataSeen) {
+            insert(beforeImageData);
+            imageDataSeen = true;
+        }
+        if (chunk.type == "IEND") insert(beforeEnd);
+        result.insert(result.end(), file.begin() + chunk.offset, file.begin() + chunk.offset + 12 + chunk.length);
+        if (chunk.type == "IHDR") insert(afterHeader);
+    }
+    return result;
+}
+
 // --- Reference decode through libpng's simplified API ---------------------------------------
 
 struct Reference {
