@@ -73,9 +73,8 @@ std::string folderOf(const std::string& path) {
 } // namespace
 
 std::string outputFolderProblem(const std::string& path) {
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
-    if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR);
+    const std::string problem = inputFolderProblem(path);
+    if (!problem.empty()) return problem;
     if (::access(path.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
     return {};
 }
