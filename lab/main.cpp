@@ -17,7 +17,6 @@
 #include "lab/LabScene.h"
 #include "lab/OrbitCamera.h"
 #include "lab/Overlay.h"
-#include "texture/TextureObjects.h"
 
 namespace {
 
@@ -190,12 +189,10 @@ int runBenchmark() {
 std::string chooseTextureFolder(const LabOptions& options) {
     if (options.untextured) return {};
     if (!options.textures.empty()) return options.textures; // checked before the window opened
-    std::vector<std::string> searched;
-    const std::string folder = findSceneTextureFolder(searched);
-    if (folder.empty()) {
-        std::fprintf(stderr, "shadow-lab: %s; running untextured (--textures DIR names their folder)\n",
-                     missingSceneTexturesReason(searched).c_str());
-    }
+    std::string whyNone;
+    const std::string folder = findSceneTextureFolder(whyNone);
+    if (folder.empty())
+        std::fprintf(stderr, "shadow-lab: %s; running untextured (--textures DIR names their folder)\n", whyNone.c_str());
     return folder;
 }
 
@@ -259,8 +256,7 @@ int main(int argc, char** argv) {
     state.counter.reset(new shadow::ShadowCounter(support));
     state.scene.reset(new LabScene(std::move(casters), support));
     if (!textureFolder.empty()) {
-        state.scene->floorTexture = createTexture2D(true, (textureFolder + "/oak.bmp").c_str());
-        state.scene->torusTexture = createTexture2D(true, (textureFolder + "/Oxidated.jpg").c_str());
+        makeSceneTextures(textureFolder, state.scene->floorTexture, state.scene->torusTexture);
         if (!state.options.textures.empty() && (state.scene->floorTexture == 0 || state.scene->torusTexture == 0)) {
             std::fprintf(stderr, "shadow-lab: %s: the images could not be loaded from there\n", textureFolder.c_str());
             return 1;

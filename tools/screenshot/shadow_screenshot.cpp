@@ -128,12 +128,9 @@ int main(int argc, char** argv) {
     const glext::DisplayConnection screen(split.display);
     if (!screen.reportProblem(kProgram)) return toolcli::kExitFailure;
 
-    std::vector<std::string> searched;
-    const std::string textureFolder = findSceneTextureFolder(searched);
-    if (textureFolder.empty()) {
-        std::fprintf(stderr, "%s: %s; the frame is drawn untextured\n", kProgram,
-                     missingSceneTexturesReason(searched).c_str());
-    }
+    std::string whyNone;
+    const std::string textureFolder = findSceneTextureFolder(whyNone);
+    if (textureFolder.empty()) std::fprintf(stderr, "%s: %s; the frame is drawn untextured\n", kProgram, whyNone.c_str());
 
     toolcli::GlutArgv glutArgv(split.glutArguments);
     glutInit(glutArgv.count(), glutArgv.values());
