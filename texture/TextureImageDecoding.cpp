@@ -4,7 +4,6 @@
 
 #include "files/FileData.h"
 #include "files/FileSources.h"
-#include "loaders/ImageDecoding.h"
 #include "texture/LoaderRegistry.h"
 
 TextureImageDecoding decodeTextureImage(const char* path) {
@@ -22,11 +21,9 @@ TextureImageDecoding decodeTextureImage(const char* path) {
         outcome.message = std::string("Cannot load \"") + path + "\"\n";
         return outcome;
     }
-    // The kit's loaders give the image their load gives, with the reason when there is none.
-    TextureLoader* loader = findLoader(dot + 1);
-    // The image libraries' lines are kept for the message, so that a worker thread prints none.
-    DecodeResult decoded = loader != nullptr ? decodeWith(*loader, file.get(), LibraryLines::captured)
-                                             : DecodeResult::refused(ImageRefusal::noLoader);
+    // The image libraries' lines come back captured, for the message, so that a worker thread
+    // prints none.
+    DecodeResult decoded = decodeImage(dot + 1, file.get());
     outcome.image = std::move(decoded.image);
     outcome.refusal = decoded.refusal;
     outcome.message = std::move(decoded.libraryMessages);
