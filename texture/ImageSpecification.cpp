@@ -104,6 +104,16 @@ bool formatsFor(int components, bool core, Formats& formats) {
     }
 }
 
+void specifyLevelZero(bool oneDimensional, GLenum target, const Formats& formats, int width,
+                      int height, const void* pixels) {
+    if (oneDimensional)
+        glTexImage1D(target, 0, formats.internalFormat, width, 0, formats.format, GL_UNSIGNED_BYTE,
+                     pixels);
+    else
+        glTexImage2D(target, 0, formats.internalFormat, width, height, 0, formats.format,
+                     GL_UNSIGNED_BYTE, pixels);
+}
+
 int gluPowerOfTwo(int value) {
     if (value < 1) return 1;
     int power = 1;
@@ -132,12 +142,7 @@ bool glTakesImage(GLenum target, const Formats& formats, int width, int height) 
     if (proxy == 0 || width < 1 || height < 1) return false;
     if (isCubeMapFace(target) && width != height) return false;
     PixelUnpackGuard tightRows; // a bound unpack buffer would be checked against the image
-    if (target == GL_TEXTURE_1D)
-        glTexImage1D(proxy, 0, formats.internalFormat, width, 0, formats.format, GL_UNSIGNED_BYTE,
-                     nullptr);
-    else
-        glTexImage2D(proxy, 0, formats.internalFormat, width, height, 0, formats.format,
-                     GL_UNSIGNED_BYTE, nullptr);
+    specifyLevelZero(target == GL_TEXTURE_1D, proxy, formats, width, height, nullptr);
     return levelParameter(proxy, 0, GL_TEXTURE_WIDTH) == width;
 }
 
@@ -181,12 +186,7 @@ bool specifyCoreImage(GLenum target, bool mipmap, int width, int height, int com
     }
     {
         PixelUnpackGuard tightRows;
-        if (target == GL_TEXTURE_1D)
-            glTexImage1D(target, 0, formats.internalFormat, w, 0, formats.format,
-                         GL_UNSIGNED_BYTE, pixels);
-        else
-            glTexImage2D(target, 0, formats.internalFormat, w, h, 0, formats.format,
-                         GL_UNSIGNED_BYTE, pixels);
+        specifyLevelZero(target == GL_TEXTURE_1D, target, formats, w, h, pixels);
     }
     setSwizzle(parameterTarget(target), components == 1);
     if (chain) generateMipmaps(target);

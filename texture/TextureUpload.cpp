@@ -31,18 +31,14 @@ bool Texture::upload(uint32_t target, bool mipmap) {
         return texspec::specifyCoreImage(target, mipmap, width, height, numComponents, data);
     PixelUnpackGuard tightRows;
     const GLint internalFormat = internalFormatFor(numComponents);
-    if (target == GL_TEXTURE_1D) {
-        if (mipmap)
-            gluBuild1DMipmaps(target, internalFormat, width, format, GL_UNSIGNED_BYTE, data);
-        else
-            glTexImage1D(target, 0, internalFormat, width, 0, format, GL_UNSIGNED_BYTE, data);
-    } else {
-        if (mipmap)
-            gluBuild2DMipmaps(target, internalFormat, width, height, format, GL_UNSIGNED_BYTE, data);
-        else
-            glTexImage2D(target, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE,
-                         data);
-    }
+    if (!mipmap)
+        texspec::specifyLevelZero(target == GL_TEXTURE_1D, target,
+                                  texspec::Formats{internalFormat, static_cast<GLenum>(format)},
+                                  width, height, data);
+    else if (target == GL_TEXTURE_1D)
+        gluBuild1DMipmaps(target, internalFormat, width, format, GL_UNSIGNED_BYTE, data);
+    else
+        gluBuild2DMipmaps(target, internalFormat, width, height, format, GL_UNSIGNED_BYTE, data);
     return true;
 }
 

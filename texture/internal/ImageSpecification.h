@@ -24,6 +24,11 @@ struct Formats {
 // False for another component count.
 bool formatsFor(int components, bool core, Formats& formats);
 
+// glTexImage1D (oneDimensional) or glTexImage2D of level 0 of the target (a proxy target
+// included) from bytes in the formats; null pixels specify the size alone.
+void specifyLevelZero(bool oneDimensional, GLenum target, const Formats& formats, int width,
+                      int height, const void* pixels);
+
 // The power of two gluBuild*Mipmaps scales a dimension to: the nearest one, halfway rounding up.
 int gluPowerOfTwo(int value);
 
