@@ -14,12 +14,9 @@ bool TextureBatch::next(BatchTexture& out) {
     out.index = decoded.index;
     out.path = std::move(decoded.path);
     out.refusal = decoded.refusal;
-    TextureImageDecoding decoding;
-    decoding.image = std::move(decoded.image);
-    decoding.refusal = decoded.refusal;
-    decoding.message = std::move(decoded.message);
-    out.name = createFlatTexture(kind_, mipmap_ && kind_ != FlatTextureKind::rectangle,
-                                 std::move(decoding));
+    // The rectangle maker takes no chain whatever mipmap says, as createTextureRect has none.
+    out.name = createFlatTexture(
+        kind_, mipmap_, {std::move(decoded.image), decoded.refusal, std::move(decoded.message)});
     return true;
 }
 
