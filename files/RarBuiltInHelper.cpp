@@ -45,12 +45,10 @@ int BuiltInRarHelper::descriptor(std::string& problem) {
     FileDescriptor memory(made);
     // Never 0, 1 or 2, which the helper's start gives other files: a program that closed its
     // standard input would otherwise get the memory file there.
-    if (made < kBuiltInHelperDescriptor) {
-        memory.reset(::fcntl(made, F_DUPFD_CLOEXEC, kBuiltInHelperDescriptor));
-        if (!memory.isOpen()) {
-            problem = because("no descriptor for it", errno);
-            return -1;
-        }
+    static_assert(kBuiltInHelperDescriptor == STDERR_FILENO + 1, "the built-in copy's number is the first above them");
+    if (!moveAboveStandardDescriptors(memory)) {
+        problem = because("no descriptor for it", errno);
+        return -1;
     }
     struct stat status = {};
     if (!writeFully(memory.get(), kBuiltInRarHelper, kBuiltInRarHelperSize) ||

@@ -64,13 +64,28 @@ private:
     posix_spawnattr_t attributes_;
 };
 
+// waitid(2), resumed after interruptions.
+int waitFor(idtype_t type, id_t id, siginfo_t& info, int options) {
+    int waited = 0;
+    while ((waited = ::waitid(type, id, &info, options)) != 0 && errno == EINTR) {
+    }
+    return waited;
+}
+
+// poll(2) of one descriptor for input without waiting, resumed after interruptions.
+int pollNow(int descriptor) {
+    struct pollfd ready = {descriptor, POLLIN, 0};
+    int polled = 0;
+    while ((polled = ::poll(&ready, 1, 0)) < 0 && errno == EINTR) {
+    }
+    return polled;
+}
+
 // The child's state without a pidfd, leaving it as it is: 1 running, 0 ended (a zombie),
 // -1 reaped by someone else (its pid may belong to another process by now).
 int childState(pid_t pid) {
     siginfo_t info = {};
-    while (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
-        if (errno != EINTR) return -1;
-    }
+    if (waitFor(P_PID, id_t(pid), info, WEXITED | WNOHANG | WNOWAIT) != 0) return -1;
     return info.si_pid == 0 ? 1 : 0;
 }
 
@@ -136,11 +151,7 @@ void RarHelperProcess::holdByPidfd() {
     // The pid was free for reuse between the start and pidfd_open only if someone reaped the
     // helper meanwhile; the process the pidfd names is then not this process's child.
     siginfo_t info = {};
-    int waited = 0;
-    while ((waited = ::waitid(idtype_t(P_PIDFD), id_t(pidfd_.get()), &info, WEXITED | WNOHANG | WNOWAIT)) != 0 &&
-           errno == EINTR) {
-    }
-    if (waited != 0 && errno == ECHILD) {
+    if (waitFor(idtype_t(P_PIDFD), id_t(pidfd_.get()), info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD) {
         pidfd_.reset();
         reapedElsewhere_ = true;
     }
@@ -156,9 +167,7 @@ void RarHelperProcess::end() {
         ::syscall(SYS_pidfd_send_signal, pidfd_.get(), SIGKILL, nullptr, 0);
 #endif
         siginfo_t info = {};
-        int waited = 0;
-        while ((waited = ::waitid(idtype_t(P_PIDFD), id_t(pidfd_.get()), &info, WEXITED)) != 0 && errno == EINTR) {
-        }
+        const int waited = waitFor(idtype_t(P_PIDFD), id_t(pidfd_.get()), info, WEXITED);
         // ECHILD: reaped by the caller's own handler, or by the kernel with SIGCHLD ignored. EINVAL:
         // a kernel of pidfd_open but not yet of waitid's pidfds (5.3), where the pid is still ours.
         if (waited == 0 || errno != EINVAL) return;
@@ -177,11 +186,7 @@ bool RarHelperProcess::ended() const {
     if (!started() || reapedElsewhere_) return true;
     if (pidfd_.isOpen()) {
         // A pidfd reads as ready once its process has ended.
-        struct pollfd ready = {pidfd_.get(), POLLIN, 0};
-        int polled = 0;
-        while ((polled = ::poll(&ready, 1, 0)) < 0 && errno == EINTR) {
-        }
-        return polled != 0;
+        return pollNow(pidfd_.get()) != 0;
     }
     return childState(pid_) != 1;
 }
@@ -211,46 +216,32 @@ bool RarHelperProcess::request(uint8_t type, const std::string& name, int archiv
         const ssize_t sent = ::sendmsg(requests_.get(), &header, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent >= 0) return sent == ssize_t(message.size());
         if (errno == EINTR) continue;
-        if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitUntilDeadline(requests_.get(), POLLOUT)) return false;
+        struct pollfd writable = {requests_.get(), POLLOUT, 0};
+        if ((errno != EAGAIN && errno != EWOULDBLOCK) || pollUntilDeadline(&writable, 1) <= 0) return false;
     }
 }
 
 bool RarHelperProcess::waitingForRequest() const {
     if (!replies_.isOpen() || ended()) return false;
-    struct pollfd ready = {replies_.get(), POLLIN, 0};
-    int polled = 0;
-    while ((polled = ::poll(&ready, 1, 0)) < 0 && errno == EINTR) {
-    }
-    return polled == 0;
+    return pollNow(replies_.get()) == 0;
 }
 
-bool RarHelperProcess::waitUntilDeadline(int descriptor, short events) const {
+int RarHelperProcess::pollUntilDeadline(struct pollfd* descriptors, nfds_t count) const {
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
-        struct pollfd ready = {descriptor, events, 0};
-        const int polled = ::poll(&ready, 1, int(left.count()));
+        if (left.count() <= 0) return 0;
+        const int polled = ::poll(descriptors, count, int(left.count()));
         if (polled < 0 && errno == EINTR) continue;
-        return polled > 0;
+        return polled;
     }
 }
 
 RarHelperProcess::ReplyWait RarHelperProcess::waitForReply() const {
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return ReplyWait::timedOut;
-        struct pollfd ready[2] = {{replies_.get(), POLLIN, 0}, {pidfd_.get(), POLLIN, 0}};
-        const int polled = ::poll(ready, pidfd_.isOpen() ? 2 : 1, int(left.count()));
-        if (polled < 0 && errno == EINTR) continue;
-        if (polled <= 0) return ReplyWait::timedOut;
-        if (ready[0].revents != 0) return ReplyWait::readable;
-        // Ended with the pipe empty: everything it wrote is in the pipe before it ends.
-        struct pollfd pipe = {replies_.get(), POLLIN, 0};
-        int pending = 0;
-        while ((pending = ::poll(&pipe, 1, 0)) < 0 && errno == EINTR) {
-        }
-        return pending > 0 ? ReplyWait::readable : ReplyWait::helperEnded;
-    }
+    struct pollfd ready[2] = {{replies_.get(), POLLIN, 0}, {pidfd_.get(), POLLIN, 0}};
+    if (pollUntilDeadline(ready, pidfd_.isOpen() ? 2 : 1) <= 0) return ReplyWait::timedOut;
+    if (ready[0].revents != 0) return ReplyWait::readable;
+    // Ended with the pipe empty: everything it wrote is in the pipe before it ends.
+    return pollNow(replies_.get()) > 0 ? ReplyWait::readable : ReplyWait::helperEnded;
 }
 
 int64_t RarHelperProcess::read(void* destination, size_t count) {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <string>
 
+#include <poll.h>
 #include <sys/types.h>
 
 #include "base/FileDescriptor.h"
@@ -54,8 +55,9 @@ public:
     bool ended() const;
 
 private:
-    // Whether the descriptor is ready for events before the deadline.
-    bool waitUntilDeadline(int descriptor, short events) const;
+    // poll(2) of the descriptors until the deadline, resumed after interruptions: 0 when the
+    // deadline came first.
+    int pollUntilDeadline(struct pollfd* descriptors, nfds_t count) const;
     // Until reply bytes can be read, the helper has ended with none left (known by its pidfd),
     // or the deadline.
     enum class ReplyWait { readable, helperEnded, timedOut };
