@@ -70,14 +70,15 @@ bool startsDirectory(uint32_t signature, bool zip64) {
            (zip64 && signature == kZip64EndSignature);
 }
 
-// Whether the first central record at offset finds its local header when moved by shift.
-bool firstLocalHeaderFits(const ArchiveFile& archive, uint64_t offset, uint64_t shift) {
-    if (signatureAt(archive, offset) != kZipCentralSignature) return true; // an empty directory
+// Whether the directory starts at offset (within the file), its first central record finding its
+// local header when moved by shift.
+bool shiftedDirectoryFits(const ArchiveFile& archive, uint64_t offset, uint64_t shift, bool zip64) {
     uint8_t fixed[kZipCentralHeaderSize];
+    const int64_t count = archive.readAt(int64_t(offset), fixed, sizeof fixed);
+    if (count < 4 || !startsDirectory(readU32le(fixed), zip64)) return false;
+    if (readU32le(fixed) != kZipCentralSignature) return true; // an empty directory
     ZipCentralHeader header;
-    if (archive.readAt(int64_t(offset), fixed, sizeof fixed) != int64_t(sizeof fixed) ||
-        !readZipCentralHeader(fixed, sizeof fixed, header))
-        return false;
+    if (count != int64_t(sizeof fixed) || !readZipCentralHeader(fixed, sizeof fixed, header)) return false;
     uint64_t localOffset = header.localHeaderOffset;
     if (needsZip64Extra(header)) {
         std::unique_ptr<uint8_t[]> extra(new uint8_t[header.extraLength + 1]);
@@ -118,8 +119,7 @@ ZipDirectoryLocation locateZipDirectory(const ArchiveFile& archive) {
     if (size > recordsEnd || storedOffset >= recordsEnd - size) return location;
     const uint64_t realOffset = recordsEnd - size;
     const uint64_t shift = realOffset - storedOffset;
-    if (startsDirectory(signatureAt(archive, realOffset), location.zip64) &&
-        firstLocalHeaderFits(archive, realOffset, shift)) {
+    if (shiftedDirectoryFits(archive, realOffset, shift, location.zip64)) {
         location.directoryOffset = realOffset;
         location.shift = shift;
     }
