@@ -52,6 +52,5 @@ private:
 };
 
 // One member read on its own, as ZipMemberReader reads it.
-FileData* readZipMember(const ArchiveFile& archive, const ZipCentralHeader& header,
-                        ZipInflater inflater = inflateZipMember);
-FileData* readZipMember(const ArchiveFile& archive, const ZipEntry& entry, ZipInflater inflater = inflateZipMember);
+FileData* readZipMember(const ArchiveFile& archive, const ZipCentralHeader& header, ZipInflater inflater = nullptr);
+FileData* readZipMember(const ArchiveFile& archive, const ZipEntry& entry, ZipInflater inflater = nullptr);
