@@ -10,20 +10,15 @@
 #include "files/FileData.h"
 #include "files/ZipFileSystem.h"
 #include "support/TestPaths.h"
+#include "support/ZipSourceReads.h"
 
 namespace {
+
+using zipsource::openQuietly;
 
 std::string corpusZip(const std::string& name) {
     return testsupport::corpusDir() + "/zip/sharpcompress/" + name;
 }
-
-std::unique_ptr<ZipFileSystem> openQuietly(const std::string& path) {
-    testing::internal::CaptureStdout();
-    auto zip = std::make_unique<ZipFileSystem>(path);
-    testing::internal::GetCapturedStdout();
-    return zip;
-}
-
 
 using corpusmembers::CorpusCase;
 using corpusmembers::crcOf;

@@ -21,8 +21,11 @@
 #include "support/FreshRegistries.h"
 #include "support/TestPaths.h"
 #include "support/ZipFixture.h"
+#include "support/ZipSourceReads.h"
 
 namespace {
+
+using zipsource::contentsOf;
 
 using namespace zipfixture;
 
@@ -42,10 +45,6 @@ Opened openBytes(const testsupport::TempDir& dir, const std::string& bytes) {
     std::string path = dir.file("test.zip");
     EXPECT_TRUE(testsupport::writeFile(path, bytes));
     return openZip(path);
-}
-
-std::string contentsOf(const FileData& data) {
-    return std::string(reinterpret_cast<const char*>(data.getCurrentPtr()), size_t(data.getLength()));
 }
 
 std::vector<std::string> namesOf(const ZipFileSystem& source) {

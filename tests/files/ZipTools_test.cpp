@@ -14,14 +14,13 @@
 #include "files/ZipFileSystem.h"
 #include "support/TestPaths.h"
 #include "support/ZipFixture.h"
+#include "support/ZipSourceReads.h"
 
 namespace {
 
-using Files = std::vector<std::pair<std::string, std::string>>;
+using zipsource::contentsOf;
 
-std::string contentsOf(const FileData& data) {
-    return std::string(reinterpret_cast<const char*>(data.getCurrentPtr()), size_t(data.getLength()));
-}
+using Files = std::vector<std::pair<std::string, std::string>>;
 
 bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 

@@ -24,24 +24,17 @@
 #include "files/internal/ZipMember.h"
 #include "support/TestPaths.h"
 #include "support/ZipFixture.h"
+#include "support/ZipSourceReads.h"
 
 namespace {
+
+using zipsource::openQuietly;
+using zipsource::contentsOf;
 
 using namespace zipfixture;
 
 constexpr size_t kManyMembers = 70001;
 constexpr uint64_t kFourGiB = uint64_t(1) << 32;
-
-std::unique_ptr<ZipFileSystem> openQuietly(const std::string& path) {
-    testing::internal::CaptureStdout();
-    auto zip = std::make_unique<ZipFileSystem>(path);
-    testing::internal::GetCapturedStdout();
-    return zip;
-}
-
-std::string contentsOf(const FileData& data) {
-    return std::string(reinterpret_cast<const char*>(data.getCurrentPtr()), size_t(data.getLength()));
-}
 
 // What a command writes on its standard output (its standard error is dropped: unzip warns of
 // the bytes before a prefixed archive).
