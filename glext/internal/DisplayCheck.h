@@ -23,11 +23,9 @@ public:
     DisplayConnection& operator=(const DisplayConnection&) = delete;
 
     bool isOpen() const { return connection != nullptr; }
-    // Empty when open; otherwise "no X display (DISPLAY is not set)" or "cannot open the X
-    // display NAME".
-    const std::string& problem() const { return why; }
     // True when open. Otherwise prints the one line
-    // "PROGRAM: PROBLEM; without a screen, run it as: xvfb-run -a PROGRAM" on stderr and returns
+    // "PROGRAM: PROBLEM; without a screen, run it as: xvfb-run -a PROGRAM" on stderr, PROBLEM
+    // being "no X display (DISPLAY is not set)" or "cannot open the X display NAME", and returns
     // false (the caller then ends with status 1).
     bool reportProblem(const char* program) const;
 
