@@ -20,34 +20,24 @@ size_t chunkLimitFor(size_t fileBytes) {
 
 } // namespace
 
-PngReader::PngReader(const uint8_t* bytes, size_t byteCount)
-    : input{{}, 0, 0, false}, chunkLimit(chunkLimitFor(byteCount)), allocationLimit{chunkLimit + kWorkingMemory, false} {
-    input.pieces.add(bytes, byteCount);
-    create(Messages::printed);
-}
-
 PngReader::PngReader(const uint8_t* bytes, size_t byteCount, std::string* capturedLines)
     : input{{}, 0, 0, false}, chunkLimit(chunkLimitFor(byteCount)), allocationLimit{chunkLimit + kWorkingMemory, false} {
     input.pieces.add(bytes, byteCount);
     messages.capturedLines = capturedLines;
-    create(capturedLines != nullptr ? Messages::captured : Messages::printed);
+    create(capturedLines == nullptr);
 }
 
 PngReader::PngReader(const PngInputPieces& pieces, size_t limitFileBytes)
     : input{pieces, 0, 0, false}, chunkLimit(chunkLimitFor(limitFileBytes)),
       allocationLimit{chunkLimit + kWorkingMemory, false} {
-    create(Messages::noted);
+    create(false);
 }
 
-void PngReader::create(Messages handling) {
+void PngReader::create(bool printed) {
     // A loud reader has no error functions of its own: libpng's defaults print the message and
     // jump back here.
-    const bool printed = handling == Messages::printed;
-    const bool noted = handling == Messages::noted;
-    png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, printed ? nullptr : &messages,
-                                   printed ? nullptr : noted ? noteError : captureError,
-                                   printed ? nullptr : noted ? noteWarning : captureWarning, &allocationLimit,
-                                   allocate, release);
+    png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, printed ? nullptr : &messages, printed ? nullptr : onError,
+                                   printed ? nullptr : onWarning, &allocationLimit, allocate, release);
     if (png == nullptr) return;
     info = png_create_info_struct(png);
     endInfo = png_create_info_struct(png);
@@ -123,29 +113,21 @@ void PngReader::readBytes(png_structp png, png_bytep destination, size_t length)
     }
 }
 
-// The quiet reader's handlers: whatever libpng would have printed ends the step.
-void PngReader::noteError(png_structp png, png_const_charp) {
-    static_cast<MessageRecord*>(png_get_error_ptr(png))->said = true;
-    png_longjmp(png, 1);
-}
-
-void PngReader::noteWarning(png_structp png, png_const_charp) {
-    static_cast<MessageRecord*>(png_get_error_ptr(png))->said = true;
-    png_longjmp(png, 1);
-}
-
-// The capturing reader's handlers: the lines libpng's defaults print, kept instead; an error
-// then jumps back as the default does.
-void PngReader::captureError(png_structp png, png_const_charp message) {
+// The handlers of the quiet and the capturing reader. Both note that libpng said something; the
+// capturing one keeps the lines libpng's defaults print. An error jumps back as the default does;
+// so does a warning to a quiet reader, for which it ends the step.
+void PngReader::onError(png_structp png, png_const_charp message) {
     MessageRecord* record = static_cast<MessageRecord*>(png_get_error_ptr(png));
     record->said = true;
-    record->capturedLines->append("libpng error: ").append(message != nullptr ? message : "undefined").append("\n");
+    if (record->capturedLines != nullptr)
+        record->capturedLines->append("libpng error: ").append(message != nullptr ? message : "undefined").append("\n");
     png_longjmp(png, 1);
 }
 
-void PngReader::captureWarning(png_structp png, png_const_charp message) {
+void PngReader::onWarning(png_structp png, png_const_charp message) {
     MessageRecord* record = static_cast<MessageRecord*>(png_get_error_ptr(png));
     record->said = true;
+    if (record->capturedLines == nullptr) png_longjmp(png, 1);
     record->capturedLines->append("libpng warning: ").append(message != nullptr ? message : "").append("\n");
 }
 

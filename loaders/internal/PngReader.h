@@ -28,11 +28,10 @@ struct PngInputPieces {
 
 class PngReader {
 public:
-    // The bytes are read in place and must outlive the reader.
-    PngReader(const uint8_t* bytes, size_t byteCount);
-    // The same, but libpng's "libpng error: ..." and "libpng warning: ..." lines are appended
-    // to *capturedLines instead of printed.
-    PngReader(const uint8_t* bytes, size_t byteCount, std::string* capturedLines);
+    // The bytes are read in place and must outlive the reader. With captured lines, libpng's
+    // "libpng error: ..." and "libpng warning: ..." lines are appended to *capturedLines instead
+    // of printed.
+    PngReader(const uint8_t* bytes, size_t byteCount, std::string* capturedLines = nullptr);
     // A quiet reader of the pieces, with the limits the loud one sets for a file of
     // limitFileBytes (the chunk allocation limit grows with the file).
     PngReader(const PngInputPieces& pieces, size_t limitFileBytes);
@@ -75,18 +74,16 @@ private:
         bool said;
         std::string* capturedLines;
     };
-    enum class Messages { printed, noted, captured };
     struct AllocationLimit {
         size_t bytes;
         bool refused;
     };
 
-    void create(Messages handling);
+    // printed: libpng's default handlers; otherwise the reader's own (onError, onWarning).
+    void create(bool printed);
     static void readBytes(png_structp png, png_bytep destination, size_t length);
-    static void noteError(png_structp png, png_const_charp message);
-    static void noteWarning(png_structp png, png_const_charp message);
-    static void captureError(png_structp png, png_const_charp message);
-    static void captureWarning(png_structp png, png_const_charp message);
+    static void onError(png_structp png, png_const_charp message);
+    static void onWarning(png_structp png, png_const_charp message);
     static png_voidp allocate(png_structp png, png_alloc_size_t size);
     static void release(png_structp png, png_voidp block);
 
