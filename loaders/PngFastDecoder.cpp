@@ -27,10 +27,8 @@ struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
 };
 
-// The image's components for a colour type, as the libpng path makes them; the samples per
-// pixel in the file.
+// The image's components for a colour type, as the libpng path makes them.
 int componentsOf(uint8_t colorType) { return colorType == 0 || colorType == 4 ? 1 : colorType == 6 ? 4 : 3; }
-uint32_t channelsOf(uint8_t colorType) { return colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1; }
 
 // One pass of the image's rows: all of them, or one of Adam7's seven.
 struct Pass {
@@ -296,7 +294,7 @@ std::unique_ptr<Texture> decodePngFast(const uint8_t* bytes, size_t byteCount) {
     PngLayout layout;
     if (!readPngLayout(bytes, byteCount, layout)) return nullptr;
     const int components = componentsOf(layout.colorType);
-    const uint32_t bitsPerPixel = channelsOf(layout.colorType) * layout.bitDepth;
+    const uint32_t bitsPerPixel = layout.bitsPerPixel();
     size_t imageBytes = 0;
     if (imageSizeRefusal(layout.width, layout.height, components, imageBytes) != ImageRefusal::none) return nullptr;
     if (!pngFileCanHoldImage(layout.width, layout.height, bitsPerPixel, uint32_t(components), byteCount))

@@ -47,8 +47,7 @@ struct StandInParts {
         std::memcpy(header + 16, layout.headerFields + 8, 5); // depth, colour type, methods, interlace
         frameChunk(header, "IHDR", 13);
 
-        const uint32_t channels = layout.colorType == 2 ? 3 : layout.colorType == 4 ? 2 : layout.colorType == 6 ? 4 : 1;
-        const size_t rowBytes = 1 + (channels * layout.bitDepth + 7) / 8;
+        const size_t rowBytes = 1 + (layout.bitsPerPixel() + 7) / 8;
         uint8_t* stream = imageData + 8;
         stream[0] = 0x78; // deflate, 32 KiB window, check bits right, no dictionary
         stream[1] = 0x01;

@@ -24,6 +24,11 @@ struct PngLayout {
     uint8_t bitDepth = 0;
     uint8_t colorType = 0;
     bool interlaced = false;
+    // The samples per pixel for the colour type, times the bit depth.
+    uint32_t bitsPerPixel() const {
+        const uint32_t channels = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
+        return channels * bitDepth;
+    }
     // The header chunk's 13 bytes of data, as the file has them.
     const uint8_t* headerFields = nullptr;
     // File offsets: the end of the header chunk, the first image data chunk, and the end of the
