@@ -50,7 +50,8 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/shadowkitConfigVersion.cm
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/shadowkitConfig.cmake
   ${PROJECT_BINARY_DIR}/shadowkitConfigVersion.cmake
-  ${PROJECT_SOURCE_DIR}/cmake/FindLibdeflate.cmake DESTINATION ${config_dir})
+  ${PROJECT_SOURCE_DIR}/cmake/FindLibdeflate.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/FindIsal.cmake DESTINATION ${config_dir})
 
 # pkg-config's shadowkit.pc beside the CMake package: the static libraries (in one group, as
 # texture, files and loaders call each other) and the packages they need.
@@ -64,6 +65,6 @@ endforeach()
 string(STRIP "${SHADOWKIT_PC_LIBS}" SHADOWKIT_PC_LIBS)
 file(RELATIVE_PATH SHADOWKIT_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" SHADOWKIT_PC_TO_PREFIX "${SHADOWKIT_PC_TO_PREFIX}")
-set(SHADOWKIT_PC_REQUIRES "gl glx glu glut x11 libjpeg libpng zlib libarchive libdeflate")
+set(SHADOWKIT_PC_REQUIRES "gl glx glu glut x11 libjpeg libpng zlib libarchive libdeflate libisal")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/shadowkit.pc.in ${PROJECT_BINARY_DIR}/shadowkit.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/shadowkit.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

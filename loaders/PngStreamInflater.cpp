@@ -1,0 +1,70 @@
+#include "loaders/internal/PngStreamInflater.h"
+
+#include <algorithm>
+#include <new>
+
+#include <isa-l/igzip_lib.h>
+
+namespace {
+
+// ISA-L counts input and output in 32 bits: larger buffers are handed over in slices.
+constexpr size_t kSlice = size_t(1) << 30;
+
+} // namespace
+
+PngStreamInflater::PngStreamInflater(const uint8_t* stream, size_t streamBytes)
+    : state(new (std::nothrow) inflate_state), unfed(stream), unfedBytes(streamBytes) {
+    if (!state) {
+        failed = true;
+        return;
+    }
+    isal_inflate_init(state.get());
+    state->crc_flag = ISAL_ZLIB; // the header parsed, the Adler-32 of the output checked
+    state->avail_in = 0;
+}
+
+PngStreamInflater::~PngStreamInflater() = default;
+
+void PngStreamInflater::feedInput() {
+    if (state->avail_in != 0 || unfedBytes == 0) return;
+    const size_t slice = std::min(unfedBytes, kSlice);
+    state->next_in = const_cast<uint8_t*>(unfed);
+    state->avail_in = uint32_t(slice);
+    unfed += slice;
+    unfedBytes -= slice;
+}
+
+bool PngStreamInflater::inflateNext(uint8_t* out, size_t bytes) {
+    while (!failed && bytes > 0) {
+        feedInput();
+        const uint32_t slice = uint32_t(std::min(bytes, kSlice));
+        state->next_out = out;
+        state->avail_out = slice;
+        const int status = isal_inflate(state.get());
+        const size_t produced = slice - state->avail_out;
+        out += produced;
+        bytes -= produced;
+        // Short of the bytes asked for, ISA-L has either used up its input (more may follow) or
+        // reached the stream's end; a negative status or a dictionary request is damage.
+        const bool inputLeft = state->avail_in != 0 || unfedBytes != 0;
+        if (status < 0 || status == ISAL_NEED_DICT ||
+            (produced < slice && (state->block_state == ISAL_BLOCK_FINISH || !inputLeft)))
+            failed = true;
+    }
+    return !failed;
+}
+
+bool PngStreamInflater::endedCleanly() {
+    if (failed) return false;
+    // One more byte asked for must not come, and the stream must have run to its trailer's end:
+    // output full alone does not show a missing final block or trailer. Bytes after the trailer
+    // may wait in ISA-L's bit buffer (read_in) as well as in its input.
+    feedInput();
+    uint8_t beyond = 0;
+    state->next_out = &beyond;
+    state->avail_out = 1;
+    const int status = isal_inflate(state.get());
+    failed = status != ISAL_DECOMP_OK || state->avail_out != 1 || state->block_state != ISAL_BLOCK_FINISH ||
+             state->avail_in != 0 || state->read_in_length != 0 || unfedBytes != 0;
+    return !failed;
+}

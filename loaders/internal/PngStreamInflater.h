@@ -1,0 +1,38 @@
+#pragma once
+// A zlib stream inflated piece by piece with Intel's ISA-L, so that the PNG fast path can take the
+// filtered rows a few at a time into a buffer that stays in the cache, where one whole-buffer
+// call would need the whole filtered image. The inflater keeps the last 32 KiB of output itself
+// between calls, so any buffer may receive each piece. ISA-L checks the zlib header and the
+// Adler-32 trailer. It reads data that zlib refuses (incomplete Huffman codes: see
+// base/KnownInflateDifferences.h), which the caller must judge before.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+struct inflate_state;
+
+class PngStreamInflater {
+public:
+    // stream: the whole zlib stream (header, deflate data, Adler-32), which must outlive the inflater.
+    PngStreamInflater(const uint8_t* stream, size_t streamBytes);
+    ~PngStreamInflater();
+    PngStreamInflater(const PngStreamInflater&) = delete;
+    PngStreamInflater& operator=(const PngStreamInflater&) = delete;
+
+    // Exactly bytes more output bytes into out. False when the data is damaged, the stream ends
+    // (or its input runs out) before, or the inflater failed earlier (or could not be made).
+    bool inflateNext(uint8_t* out, size_t bytes);
+
+    // After the last expected byte: the final block has ended, the Adler-32 trailer matched, no
+    // input is left over and the stream holds not one more output byte.
+    bool endedCleanly();
+
+private:
+    void feedInput();
+
+    std::unique_ptr<inflate_state> state; // about 100 KiB: on the heap
+    const uint8_t* unfed = nullptr;       // input not yet handed to ISA-L (it counts in 32 bits)
+    size_t unfedBytes = 0;
+    bool failed = false;
+};
