@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include <climits>
 #include <vector>
 
+#include "base/RunningProgram.h"
 #include "demo/Scene.h"
 #include "texture/TextureObjects.h"
 
@@ -13,15 +13,8 @@ namespace {
 constexpr const char* kFloorImage = "oak.bmp";
 constexpr const char* kTorusImage = "Oxidated.jpg";
 
-// The folder of the running program's file, empty when the system does not say.
-std::string programFolder() {
-    char path[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return {};
-    const std::string file(path, static_cast<size_t>(length));
-    const size_t slash = file.find_last_of('/');
-    return slash == std::string::npos ? std::string() : file.substr(0, slash);
-}
+// The folder of the running program's file, empty when the system does not say (no /proc).
+std::string programFolder() { return folderOfFile(runningProgramFileFromProc()); }
 
 bool isReadableFile(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
 

@@ -8,6 +8,8 @@
 #include <sys/auxv.h>
 #include <unistd.h>
 
+#include "base/RunningProgram.h"
+
 namespace {
 
 constexpr const char* kProblem = "cannot read RAR archives: ";
@@ -18,9 +20,8 @@ bool isExecutable(const std::string& path) { return !path.empty() && ::access(pa
 // started by, resolved. A privileged program's user chooses that path (a link to the program in a
 // folder of theirs), so it is not taken there.
 std::string runningProgramPath() {
-    char path[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length > 0) return std::string(path, size_t(length));
+    std::string fromProc = runningProgramFileFromProc();
+    if (!fromProc.empty()) return fromProc;
     if (::getauxval(AT_SECURE) != 0) return std::string();
     const char* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
     if (started == nullptr || started[0] != '/') return std::string();
@@ -35,11 +36,7 @@ const char* namedRarHelper() {
     return named != nullptr && *named != '\0' ? named : nullptr;
 }
 
-std::string runningProgramFolder() {
-    const std::string program = runningProgramPath();
-    const size_t slash = program.rfind('/');
-    return slash == std::string::npos ? std::string() : program.substr(0, slash);
-}
+std::string runningProgramFolder() { return folderOfFile(runningProgramPath()); }
 
 std::string rarHelperOnDisk(const std::string& programFolder) {
     std::vector<std::string> candidates;
