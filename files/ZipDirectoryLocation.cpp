@@ -1,5 +1,6 @@
 #include "files/internal/ZipDirectoryLocation.h"
 
+#include <cstring>
 #include <memory>
 
 #include "base/ByteReader.h"
@@ -14,23 +15,43 @@ constexpr size_t kSearchWindow = 1024;
 constexpr int64_t kSearchStep = kSearchWindow - kZipEndRecordSize;
 constexpr int64_t kSearchRange = kZipEndRecordSize + kZipMaxCommentLength;
 
+// The bytes of the file that the end-record search read last, from position on.
+struct SearchWindow {
+    uint8_t bytes[kSearchWindow];
+    int64_t position = 0;
+    int64_t count = 0;
+};
+
 // The file offset of the end record nearest to the end of the file, or -1 when the last
-// 22 + 65535 bytes hold none.
-int64_t findEndRecord(const ArchiveFile& archive, ZipEndRecord& record) {
-    uint8_t window[kSearchWindow];
-    int64_t position = archive.length();
+// 22 + 65535 bytes hold none. window is left holding the bytes the record was found in.
+int64_t findEndRecord(const ArchiveFile& archive, ZipEndRecord& record, SearchWindow& window) {
+    int64_t& position = window.position;
+    int64_t& count = window.count;
+    position = archive.length();
     int64_t limit = position >= kSearchRange ? position - kSearchRange : 0;
     while (position > limit) {
         position = position > kSearchStep ? position - kSearchStep : 0;
-        int64_t count = archive.readAt(position, window, sizeof window);
+        count = archive.readAt(position, window.bytes, sizeof window.bytes);
         if (count < static_cast<int64_t>(kZipEndRecordSize)) continue;
         for (int64_t i = count - static_cast<int64_t>(kZipEndRecordSize); i >= 1; --i) {
-            if (readU32le(window + i) != kZipEndSignature) continue;
-            readZipEndRecord(window + i, static_cast<size_t>(count - i), record);
+            if (readU32le(window.bytes + i) != kZipEndSignature) continue;
+            readZipEndRecord(window.bytes + i, static_cast<size_t>(count - i), record);
             return position + i;
         }
     }
     return -1;
+}
+
+// size bytes at offset: copied from the search window when it holds them all (the records before
+// the end record usually lie there), read from the file otherwise. False when fewer are there.
+bool readWhole(const ArchiveFile& archive, const SearchWindow& window, int64_t offset, uint8_t* destination,
+               size_t size) {
+    if (offset < 0) return false;
+    if (offset >= window.position && offset - window.position <= window.count - int64_t(size)) {
+        std::memcpy(destination, window.bytes + (offset - window.position), size);
+        return true;
+    }
+    return archive.readAt(offset, destination, size) == int64_t(size);
 }
 
 // The signature of the record at offset, or 0 when fewer than four bytes are there.
@@ -41,27 +62,28 @@ uint32_t signatureAt(const ArchiveFile& archive, uint64_t offset) {
     return readU32le(bytes);
 }
 
-bool readZip64EndAt(const ArchiveFile& archive, int64_t offset, Zip64EndRecord& record) {
+bool readZip64EndAt(const ArchiveFile& archive, const SearchWindow& window, int64_t offset, Zip64EndRecord& record) {
     uint8_t bytes[kZip64EndRecordSize];
-    if (offset < 0 || archive.readAt(offset, bytes, sizeof bytes) != int64_t(sizeof bytes)) return false;
-    return readZip64EndRecord(bytes, sizeof bytes, record) && record.signature == kZip64EndSignature;
+    return readWhole(archive, window, offset, bytes, sizeof bytes) &&
+           readZip64EndRecord(bytes, sizeof bytes, record) && record.signature == kZip64EndSignature;
 }
 
 // The file offset of the ZIP64 end record that the locator before the end record points to, or
 // -1 when there is none. The locator's offset is tried as stored, then right before the locator,
 // where every writer puts the record (and where a prefix moves it).
-int64_t findZip64EndRecord(const ArchiveFile& archive, int64_t endRecordOffset, Zip64EndRecord& record) {
+int64_t findZip64EndRecord(const ArchiveFile& archive, const SearchWindow& window, int64_t endRecordOffset,
+                           Zip64EndRecord& record) {
     const int64_t locatorOffset = endRecordOffset - int64_t(kZip64LocatorSize);
     uint8_t bytes[kZip64LocatorSize];
     Zip64Locator locator;
-    if (locatorOffset < 0 || archive.readAt(locatorOffset, bytes, sizeof bytes) != int64_t(sizeof bytes) ||
+    if (!readWhole(archive, window, locatorOffset, bytes, sizeof bytes) ||
         !readZip64Locator(bytes, sizeof bytes, locator) || locator.signature != kZip64LocatorSignature)
         return -1;
     const int64_t latest = locatorOffset - int64_t(kZip64EndRecordSize);
     if (locator.endRecordOffset <= uint64_t(latest) && latest >= 0 &&
-        readZip64EndAt(archive, int64_t(locator.endRecordOffset), record))
+        readZip64EndAt(archive, window, int64_t(locator.endRecordOffset), record))
         return int64_t(locator.endRecordOffset);
-    if (readZip64EndAt(archive, latest, record)) return latest;
+    if (readZip64EndAt(archive, window, latest, record)) return latest;
     return -1;
 }
 
@@ -95,7 +117,8 @@ bool shiftedDirectoryFits(const ArchiveFile& archive, uint64_t offset, uint64_t 
 ZipDirectoryLocation locateZipDirectory(const ArchiveFile& archive) {
     ZipDirectoryLocation location;
     ZipEndRecord end;
-    const int64_t endOffset = findEndRecord(archive, end);
+    SearchWindow window;
+    const int64_t endOffset = findEndRecord(archive, end, window);
     if (endOffset < 0) {
         location.emptyArchive =
             archive.length() >= int64_t(kZipEndRecordSize) && signatureAt(archive, 0) == kZipEndSignature;
@@ -107,7 +130,7 @@ ZipDirectoryLocation locateZipDirectory(const ArchiveFile& archive) {
     // Where the directory's records end when nothing stands between them and the end records.
     uint64_t recordsEnd = uint64_t(endOffset);
     Zip64EndRecord end64;
-    const int64_t end64Offset = findZip64EndRecord(archive, endOffset, end64);
+    const int64_t end64Offset = findZip64EndRecord(archive, window, endOffset, end64);
     if (end64Offset >= 0) {
         location.zip64 = true;
         storedOffset = end64.directoryOffset;

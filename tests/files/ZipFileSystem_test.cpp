@@ -155,15 +155,23 @@ TEST(ZipFileSystem, EndRecordSearchCoversTheLongestComment) {
         size_t commentLength;
         size_t prefixLength;
         bool listed;
+        // The directory's place only in a ZIP64 end record, found through the locator right
+        // before the end record. With a comment of 961 to 979 bytes the locator starts before the
+        // search window the end record is found in (it is read from the file); with 960 it fills
+        // that window's first bytes, with 980 the end record is found in the next window back.
+        bool zip64End = false;
     };
     const Case cases[] = {
         {0, 0, true},    {1, 0, true},      {1001, 0, true},  {1002, 0, true},   {1003, 0, true},
         {4097, 0, true}, {65535, 0, true},  {65535, 5000, true}, {30000, 123, true},
+        {0, 0, true, true}, {960, 0, true, true}, {961, 0, true, true}, {979, 0, true, true},
+        {980, 0, true, true},
     };
     for (const Case& c : cases) {
         Layout layout{{deflated("member.txt", "member")}};
         layout.archiveComment = std::string(c.commentLength, 'c');
         layout.prefix = std::string(c.prefixLength, 'x');
+        layout.zip64End = c.zip64End;
         // The fixture's local offsets start after the prefix, as a self-extractor's would.
         Opened zip = openBytes(dir, build(layout));
         ASSERT_TRUE(zip.source->isOk()) << c.commentLength;
