@@ -80,11 +80,12 @@ int64_t findZip64EndRecord(const ArchiveFile& archive, const SearchWindow& windo
         !readZip64Locator(bytes, sizeof bytes, locator) || locator.signature != kZip64LocatorSignature)
         return -1;
     const int64_t latest = locatorOffset - int64_t(kZip64EndRecordSize);
-    if (locator.endRecordOffset <= uint64_t(latest) && latest >= 0 &&
-        readZip64EndAt(archive, window, int64_t(locator.endRecordOffset), record))
-        return int64_t(locator.endRecordOffset);
-    if (readZip64EndAt(archive, window, latest, record)) return latest;
-    return -1;
+    if (locator.endRecordOffset <= uint64_t(latest) && latest >= 0) {
+        if (readZip64EndAt(archive, window, int64_t(locator.endRecordOffset), record))
+            return int64_t(locator.endRecordOffset);
+        if (locator.endRecordOffset == uint64_t(latest)) return -1; // right before the locator: just tried
+    }
+    return readZip64EndAt(archive, window, latest, record) ? latest : -1;
 }
 
 bool startsDirectory(uint32_t signature, bool zip64) {
