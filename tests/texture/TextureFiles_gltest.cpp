@@ -26,8 +26,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(testsupport::glTestWindow(), 0);
         loadGlEntryPoints();
-        while (glGetError() != GL_NO_ERROR) {
-        }
+        procgl::clearErrors();
     }
     std::string write(const std::string& name, const std::string& bytes) {
         std::string path = dir.file(name);
@@ -37,14 +36,6 @@ protected:
 
     testsupport::TempDir dir;
 };
-
-std::vector<uint8_t> readBackRgb(size_t size) {
-    std::vector<uint8_t> bytes(size + 64, 0xEE);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
-    bytes.resize(size);
-    return bytes;
-}
 
 void append16(std::string& bytes, uint32_t value) {
     bytes += static_cast<char>(value & 0xFF);
@@ -96,7 +87,7 @@ TEST_F(TextureFiles, BmpAndTgaPixels) {
         const GLuint name = createTexture2D(false, path.c_str());
         ASSERT_NE(name, 0u) << path;
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << path;
-        EXPECT_EQ(readBackRgb(12), kExpectedRgb) << path;
+        EXPECT_EQ(procgl::readBack(GL_TEXTURE_2D, 0, GL_RGB, 12), kExpectedRgb) << path;
     }
 }
 

@@ -25,20 +25,7 @@ constexpr GLenum kGenerateMipmap = 0x8191;
 
 using procgl::level;
 using procgl::parameter;
-
-GLint binding(GLenum which) {
-    GLint value = -1;
-    glGetIntegerv(which, &value);
-    return value;
-}
-
-std::vector<uint8_t> readBack(GLenum target, GLint index, GLenum format, size_t size) {
-    std::vector<uint8_t> bytes(size + 64, 0xEE);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(target, index, format, GL_UNSIGNED_BYTE, bytes.data());
-    bytes.resize(size);
-    return bytes;
-}
+using procgl::readBack;
 
 class Makers : public testsupport::FreshRegistries {
 protected:
@@ -49,8 +36,7 @@ protected:
         tiny::registerTinyLoader("tiny");
         glDisable(GL_TEXTURE_CUBE_MAP);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        while (glGetError() != GL_NO_ERROR) {
-        }
+        procgl::clearErrors();
     }
     std::string write(const std::string& name, const std::string& bytes) {
         std::string path = dir.file(name);
@@ -72,8 +58,8 @@ TEST_F(Makers, Texture2DWithMipmap) {
     const GLuint name = createTexture2D(true, path.c_str());
     ASSERT_NE(name, 0u);
     expectNoGlError();
-    EXPECT_EQ(binding(GL_TEXTURE_BINDING_2D), GLint(name));
-    EXPECT_EQ(binding(GL_UNPACK_ALIGNMENT), 1);
+    EXPECT_EQ(procgl::integer(GL_TEXTURE_BINDING_2D), GLint(name));
+    EXPECT_EQ(procgl::integer(GL_UNPACK_ALIGNMENT), 1);
     EXPECT_EQ(parameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S), GL_REPEAT);
     EXPECT_EQ(parameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T), GL_REPEAT);
     EXPECT_EQ(parameter(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
@@ -120,7 +106,7 @@ TEST_F(Makers, FailedLoadGivesZeroAndKeepsNoTexture) {
     const std::string message = "Cannot load \"" + missing + "\"\n";
     EXPECT_EQ(GetCapturedStderr(), message + message + message);
     expectNoGlError();
-    EXPECT_EQ(binding(GL_TEXTURE_BINDING_2D), 0);
+    EXPECT_EQ(procgl::integer(GL_TEXTURE_BINDING_2D), 0);
     EXPECT_FALSE(glIsTexture(probe));
 }
 
@@ -138,7 +124,7 @@ TEST_F(Makers, Texture1D) {
         const GLuint name = createTexture1D(mipmap, path.c_str());
         ASSERT_NE(name, 0u);
         expectNoGlError();
-        EXPECT_EQ(binding(GL_TEXTURE_BINDING_1D), GLint(name));
+        EXPECT_EQ(procgl::integer(GL_TEXTURE_BINDING_1D), GLint(name));
         EXPECT_EQ(parameter(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S), GL_REPEAT);
         EXPECT_EQ(parameter(GL_TEXTURE_1D, GL_TEXTURE_WRAP_T), GL_REPEAT);
         EXPECT_EQ(parameter(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER),
@@ -156,7 +142,7 @@ TEST_F(Makers, TextureRectangle) {
     const GLuint name = createTextureRect(writeTiny("e.tiny", 3, 5, 3, pixels).c_str());
     ASSERT_NE(name, 0u);
     expectNoGlError();
-    EXPECT_EQ(binding(0x84F6 /* GL_TEXTURE_BINDING_RECTANGLE_ARB */), GLint(name));
+    EXPECT_EQ(procgl::integer(0x84F6 /* GL_TEXTURE_BINDING_RECTANGLE_ARB */), GLint(name));
     EXPECT_EQ(parameter(kRectangle, GL_TEXTURE_WRAP_S), GL_CLAMP);
     EXPECT_EQ(parameter(kRectangle, GL_TEXTURE_WRAP_T), GL_CLAMP);
     EXPECT_EQ(parameter(kRectangle, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
@@ -169,7 +155,7 @@ TEST_F(Makers, TextureRectangle) {
 class CubeMakers : public Makers {
 protected:
     void expectCubeState(GLuint name, bool mipmap) {
-        EXPECT_EQ(binding(GL_TEXTURE_BINDING_CUBE_MAP), GLint(name));
+        EXPECT_EQ(procgl::integer(GL_TEXTURE_BINDING_CUBE_MAP), GLint(name));
         EXPECT_TRUE(glIsEnabled(GL_TEXTURE_CUBE_MAP));
         EXPECT_EQ(parameter(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
         EXPECT_EQ(parameter(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);

@@ -9,10 +9,15 @@
 #include <GL/glext.h>
 #include <gtest/gtest.h>
 
+#include "ProceduralGl.h"
 #include "glext/GlExtensions.h"
 #include "support/GlTestMain.h"
 
 namespace {
+
+using procgl::level;
+using procgl::parameter;
+using procgl::readBack;
 
 constexpr GLenum kDxt1Rgb = 0x83F0;
 constexpr GLenum kDxt5 = 0x83F3;
@@ -23,8 +28,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(testsupport::glTestWindow(), 0);
         loadGlEntryPoints();
-        while (glGetError() != GL_NO_ERROR) {
-        }
+        procgl::clearErrors();
     }
     void TearDown() override { glDeleteTextures(1, &name); }
 
@@ -33,16 +37,6 @@ protected:
         if (name != 0) glDeleteTextures(1, &name);
         glGenTextures(1, &name);
         glBindTexture(target, name);
-    }
-    GLint level(GLenum target, GLint levelIndex, GLenum parameter) {
-        GLint value = -1;
-        glGetTexLevelParameteriv(target, levelIndex, parameter, &value);
-        return value;
-    }
-    GLint parameter(GLenum target, GLenum which) {
-        GLint value = -1;
-        glGetTexParameteriv(target, which, &value);
-        return value;
     }
 
     GLuint name = 0;
@@ -57,14 +51,6 @@ std::vector<uint8_t> pattern(size_t size, uint8_t seed) {
 void fill(Texture& image, const std::vector<uint8_t>& bytes) {
     ASSERT_NE(image.getData(), nullptr);
     std::memcpy(image.getData(), bytes.data(), bytes.size());
-}
-
-std::vector<uint8_t> readBack(GLenum target, GLint levelIndex, GLenum format, size_t size) {
-    std::vector<uint8_t> bytes(size + 64, 0xEE);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(target, levelIndex, format, GL_UNSIGNED_BYTE, bytes.data());
-    bytes.resize(size);
-    return bytes;
 }
 
 TEST_F(Upload, Uncompressed2DWithoutMipmapSpecifiesLevelZero) {
