@@ -34,13 +34,13 @@ DeflateCode::Shape DeflateCode::build(const uint8_t* lengths, int count) {
     std::memset(counts_, 0, sizeof counts_);
     for (int symbol = 0; symbol < count; ++symbol) ++counts_[lengths[symbol]];
     shape_ = shapeOf(lengths, count);
-    if (shape_ == Shape::overfull || shape_ == Shape::incomplete) return shape_;
+    if (shape_ == Shape::overfull) return shape_;
     uint16_t offsets[kMaxLength + 2] = {};
     for (int length = 1; length <= kMaxLength; ++length) offsets[length + 1] = uint16_t(offsets[length] + counts_[length]);
     for (int symbol = 0; symbol < count; ++symbol)
         if (lengths[symbol] != 0) sorted_[offsets[lengths[symbol]]++] = uint16_t(symbol);
     if (shape_ == Shape::empty) sorted_[0] = 0;
-    if (shape_ != Shape::complete) return shape_;
+    if (shape_ != Shape::complete && shape_ != Shape::incomplete) return shape_;
     int longest = kMaxLength;
     while (counts_[longest] == 0) --longest;
     tableBits_ = longest < kTableBits ? longest : kTableBits;
@@ -57,8 +57,8 @@ DeflateCode::Shape DeflateCode::build(const uint8_t* lengths, int count) {
     return shape_;
 }
 
-// Codes other than complete ones, and the codewords that the table leaves out or that run past
-// the end of the data.
+// Empty and one-codeword codes, and the codewords that the table leaves out (longer ones, and an
+// incomplete code's missing ones) or that run past the end of the data.
 int DeflateCode::decodeOther(DeflateBitReader& bits, bool& unusedCodeword) const {
     if (shape_ == Shape::empty || shape_ == Shape::oneCodeword) {
         uint32_t bit = 0;
@@ -66,12 +66,13 @@ int DeflateCode::decodeOther(DeflateBitReader& bits, bool& unusedCodeword) const
         unusedCodeword = shape_ == Shape::empty || bit == 1;
         return sorted_[0];
     }
-    if (shape_ != Shape::complete) return -1;
+    if (shape_ != Shape::complete && shape_ != Shape::incomplete) return -1;
     if (table_[bits.peek(tableBits_)] != 0) return -1; // a short codeword cut off by the end
     return decodeLong(bits);
 }
 
-// A bit at a time, the first codeword of each length against the codeword read so far.
+// A bit at a time, the first codeword of each length against the codeword read so far; a
+// codeword past an incomplete code's last one matches at no length.
 int DeflateCode::decodeLong(DeflateBitReader& bits) const {
     const uint32_t peeked = bits.peek(kMaxLength);
     int32_t code = 0, first = 0, index = 0;
@@ -89,9 +90,10 @@ int DeflateCode::decodeLong(DeflateBitReader& bits) const {
     return -1;
 }
 
-bool readDynamicBlockHeader(DeflateBitReader& bits, DynamicBlockHeader& header) {
-    auto buildable = [](DeflateCode::Shape shape) {
-        return shape != DeflateCode::Shape::incomplete && shape != DeflateCode::Shape::overfull;
+bool readDynamicBlockHeader(DeflateBitReader& bits, DynamicBlockHeader& header, Inflater inflater) {
+    auto buildable = [inflater](DeflateCode::Shape shape) {
+        return shape != DeflateCode::Shape::overfull &&
+               (shape != DeflateCode::Shape::incomplete || inflater == Inflater::isal);
     };
     uint32_t lengthCodes = 0, distanceCodes = 0, codeLengthCodes = 0;
     if (!bits.take(5, lengthCodes) || !bits.take(5, distanceCodes) || !bits.take(4, codeLengthCodes)) return false;
@@ -111,7 +113,7 @@ bool readDynamicBlockHeader(DeflateBitReader& bits, DynamicBlockHeader& header) 
     for (int i = 0; i < total;) {
         bool unused = false;
         const int symbol = codeLengthCode.decode(bits, unused);
-        if (symbol < 0) return false;
+        if (symbol < 0 || (unused && inflater == Inflater::isal)) return false;
         if (symbol < 16) {
             header.lengths[i++] = uint8_t(symbol);
             continue;

@@ -1,11 +1,13 @@
 #pragma once
-// Raw deflate data read the way libdeflate 1.14 reads it, with note kept of every point where zlib
-// reads it otherwise: the bits, the Huffman codes (libdeflate accepts an empty code and a code of
-// one 1-bit codeword, whose other codeword it reads as the same symbol; zlib rejects the unused
-// codeword and any use of an empty code) and a dynamic block's header (libdeflate takes up to 288
-// literal/length and 32 distance codes and code-length repeats past the last code; zlib refuses
-// them). The fast readers trust libdeflate with a stream only when its first block passes
-// deflateFirstBlockReadsAsZlib; base/KnownInflateDifferences.h lists what remains.
+// Raw deflate data read the way libdeflate 1.14 or Intel ISA-L 2.30 reads it, with note kept of
+// every point where zlib reads it otherwise: the bits, the Huffman codes (libdeflate accepts an
+// empty code and a code of one 1-bit codeword, whose other codeword it reads as the same symbol;
+// ISA-L accepts any incomplete code and refuses its unused codewords; zlib rejects an incomplete
+// code other than one 1-bit codeword, and any use of a missing codeword) and a dynamic block's
+// header (libdeflate takes up to 288 literal/length and 32 distance codes and code-length repeats
+// past the last code; zlib and ISA-L refuse them). The fast readers trust libdeflate or ISA-L
+// with a stream only when its first block passes deflateFirstBlockReadsAsZlib;
+// base/KnownInflateDifferences.h lists what remains.
 
 #include <cstddef>
 #include <cstdint>
@@ -71,8 +73,8 @@ public:
         complete,
         empty,        // no codeword: libdeflate reads symbol 0 from one bit, zlib refuses any use
         oneCodeword,  // one 1-bit codeword: libdeflate reads its other codeword as the same symbol
-        incomplete,   // any other incomplete code: both refuse it
-        overfull,     // both refuse it
+        incomplete,   // any other incomplete code: libdeflate and zlib refuse it, ISA-L reads it
+        overfull,     // all three refuse it
     };
     static constexpr int kMaxSymbols = 320;
     static constexpr int kMaxLength = 15;
@@ -80,15 +82,16 @@ public:
     // The shape of the code of lengths[0..count) (count at most kMaxSymbols, each length at most
     // kMaxLength), without building it.
     static Shape shapeOf(const uint8_t* lengths, int count);
-    // The code itself.
+    // The code itself (none for an overfull one).
     Shape build(const uint8_t* lengths, int count);
     Shape shape() const { return shape_; }
 
     // The next symbol as libdeflate decodes it, or -1 where it refuses (no such codeword, or the
     // data ends); unusedCodeword is set when the codeword is one that zlib has no symbol for.
+    // An incomplete code's missing codewords give -1 (ISA-L refuses them).
     int decode(DeflateBitReader& bits, bool& unusedCodeword) const {
         unusedCodeword = false;
-        if (shape_ == Shape::complete) {
+        if (shape_ == Shape::complete || shape_ == Shape::incomplete) {
             const uint16_t entry = table_[bits.peek(tableBits_)];
             if (entry != 0 && (entry & 15) <= bits.bitsHeld()) {
                 bits.drop(entry & 15);
@@ -112,8 +115,11 @@ private:
     uint16_t table_[1 << kTableBits];
 };
 
-// A dynamic block's header as libdeflate reads it: its code lengths (the literal/length code's,
-// then the distance code's) and the shapes of its codes.
+// The inflaters that the fast readers may hand a stream to instead of zlib.
+enum class Inflater : uint8_t { libdeflate, isal };
+
+// A dynamic block's header as libdeflate (or ISA-L) reads it: its code lengths (the
+// literal/length code's, then the distance code's) and the shapes of its codes.
 struct DynamicBlockHeader {
     int lengthCodes = 0;   // HLIT + 257
     int distanceCodes = 0; // HDIST + 1
@@ -126,18 +132,22 @@ struct DynamicBlockHeader {
 };
 
 // Reads the header after the block type bits; false where libdeflate refuses it (the data ends,
-// a code it cannot build, a repeat with nothing before it).
-bool readDynamicBlockHeader(DeflateBitReader& bits, DynamicBlockHeader& header);
+// a code it cannot build, a repeat with nothing before it). As ISA-L, incomplete codes are read
+// too (the code-length code's used to read the lengths); its other refusals are the caller's to
+// make from the header (zlibObjectionToHeader).
+bool readDynamicBlockHeader(DeflateBitReader& bits, DynamicBlockHeader& header,
+                            Inflater inflater = Inflater::libdeflate);
 
 // Where zlib refuses a header that libdeflate reads (null where it reads it too), as zlib's
 // message says.
 const char* zlibObjectionToHeader(const DynamicBlockHeader& header);
 
-// Whether the stream's first block holds nothing at its header that libdeflate and zlib read
-// differently: true for a stored or fixed-code block (and a block type neither reads), for a
-// dynamic block only when both read its header, its code-length and literal/length codes are
-// complete, and its distance code is complete, empty with no length code, or of one codeword.
-// The last is left to libdeflate, a listed difference, because encoders write it (the Rust png
-// crate's, for runs at distance 1) and zlib inflates slower. A false sends the stream to zlib,
-// which decides.
+// Whether the stream's first block holds nothing at its header that libdeflate or ISA-L and zlib
+// read differently: true for a stored or fixed-code block (and a block type none reads), for a
+// dynamic block only when libdeflate and zlib read its header, its code-length and literal/length
+// codes are complete, and its distance code is complete, empty with no length code, or of one
+// codeword. The last is left to libdeflate, a listed difference, because encoders write it (the
+// Rust png crate's, for runs at distance 1) and zlib inflates slower; ISA-L reads it as zlib
+// does. An incomplete code, which ISA-L alone reads, is among the rest. A false sends the stream
+// to zlib, which decides.
 bool deflateFirstBlockReadsAsZlib(const uint8_t* data, size_t size);

@@ -4,14 +4,17 @@
 
 #include "base/DeflateBlockHeader.h"
 
-const KnownInflateDifference kKnownInflateDifferences[7] = {
-    {InflateDifference::reservedLengthCode, "invalid literal/length code", true},
-    {InflateDifference::reservedDistanceCode, "invalid distance code", true},
-    {InflateDifference::tooManyCodes, "too many length or distance symbols", false},
-    {InflateDifference::repeatPastEnd, "invalid bit length repeat", false},
-    {InflateDifference::unusedLengthCodeword, "invalid literal/length code", false},
-    {InflateDifference::unusedDistanceCodeword, "invalid distance code", true},
-    {InflateDifference::emptyDistanceCode, "invalid distance code", false},
+const KnownInflateDifference kKnownInflateDifferences[10] = {
+    {InflateDifference::reservedLengthCode, "invalid literal/length code", true, Inflater::libdeflate},
+    {InflateDifference::reservedDistanceCode, "invalid distance code", true, Inflater::libdeflate},
+    {InflateDifference::tooManyCodes, "too many length or distance symbols", false, Inflater::libdeflate},
+    {InflateDifference::repeatPastEnd, "invalid bit length repeat", false, Inflater::libdeflate},
+    {InflateDifference::unusedLengthCodeword, "invalid literal/length code", false, Inflater::libdeflate},
+    {InflateDifference::unusedDistanceCodeword, "invalid distance code", true, Inflater::libdeflate},
+    {InflateDifference::emptyDistanceCode, "invalid distance code", false, Inflater::libdeflate},
+    {InflateDifference::incompleteCodeLengthCode, "invalid code lengths set", false, Inflater::isal},
+    {InflateDifference::incompleteLengthCode, "invalid literal/lengths set", false, Inflater::isal},
+    {InflateDifference::incompleteDistanceCode, "invalid distances set", false, Inflater::isal},
 };
 
 const char* zlibMessageFor(InflateDifference kind) {
@@ -31,7 +34,9 @@ constexpr uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5
 
 class Walker {
 public:
-    Walker(const uint8_t* data, size_t size) : bits_(data, size) {}
+    Walker(Inflater inflater, const uint8_t* data, size_t size) : isal_(inflater == Inflater::isal), bits_(data, size) {
+        walk_.inflater = inflater;
+    }
 
     DeflateWalk run() {
         for (;; ++block_) {
@@ -41,7 +46,7 @@ public:
             if (!read) return walk_;
             if (final) break;
         }
-        walk_.libdeflateReadsIt = true;
+        (isal_ ? walk_.isalReadsIt : walk_.libdeflateReadsIt) = true;
         walk_.inputBytes = bits_.bytesTaken();
         return walk_;
     }
@@ -74,22 +79,41 @@ private:
 
     bool dynamicBlock() {
         DynamicBlockHeader header;
-        if (!readDynamicBlockHeader(bits_, header)) return false;
-        if (header.lengthCodes > 286 || header.distanceCodes > 30) note(InflateDifference::tooManyCodes);
-        if (header.codeLengthShape == DeflateCode::Shape::oneCodeword)
-            note(InflateDifference::oneCodewordCodeLengthCode);
-        if (header.repeatPastEnd) note(InflateDifference::repeatPastEnd);
+        if (!readDynamicBlockHeader(bits_, header, walk_.inflater)) return false;
+        if (!(isal_ ? noteIsalHeader(header) : noteLibdeflateHeader(header))) return false;
         DeflateCode lengthCode, distanceCode;
         lengthCode.build(header.lengths, header.lengthCodes);
         distanceCode.build(header.lengths + header.lengthCodes, header.distanceCodes);
         return symbols(lengthCode, distanceCode);
     }
 
+    // libdeflate reads every header that readDynamicBlockHeader gives.
+    bool noteLibdeflateHeader(const DynamicBlockHeader& header) {
+        if (header.lengthCodes > 286 || header.distanceCodes > 30) note(InflateDifference::tooManyCodes);
+        if (header.codeLengthShape == DeflateCode::Shape::oneCodeword)
+            note(InflateDifference::oneCodewordCodeLengthCode);
+        if (header.repeatPastEnd) note(InflateDifference::repeatPastEnd);
+        return true;
+    }
+
+    // ISA-L refuses what zlib refuses at a header but incomplete codes, its one difference there,
+    // noted in zlib's order of checks (zlib allows one 1-bit codeword in the other two codes).
+    bool noteIsalHeader(const DynamicBlockHeader& header) {
+        using Shape = DeflateCode::Shape;
+        if (header.lengthCodes > 286 || header.distanceCodes > 30 || header.repeatPastEnd || header.lengths[256] == 0)
+            return false;
+        if (header.codeLengthShape == Shape::incomplete || header.codeLengthShape == Shape::oneCodeword)
+            note(InflateDifference::incompleteCodeLengthCode);
+        if (header.lengthShape == Shape::incomplete) note(InflateDifference::incompleteLengthCode);
+        if (header.distanceShape == Shape::incomplete) note(InflateDifference::incompleteDistanceCode);
+        return true;
+    }
+
     bool symbols(const DeflateCode& lengthCode, const DeflateCode& distanceCode) {
         for (;;) {
             bool unused = false;
             int symbol = lengthCode.decode(bits_, unused);
-            if (symbol < 0) return false;
+            if (symbol < 0 || (isal_ && (unused || symbol > 285))) return false;
             if (unused) note(InflateDifference::unusedLengthCodeword);
             if (symbol < 256) {
                 ++walk_.outputBytes;
@@ -103,7 +127,7 @@ private:
             uint32_t lengthExtra = 0, distanceExtra = 0;
             if (!bits_.take(kLengthExtra[symbol - 257], lengthExtra)) return false;
             int distanceSymbol = distanceCode.decode(bits_, unused);
-            if (distanceSymbol < 0) return false;
+            if (distanceSymbol < 0 || (isal_ && (unused || distanceSymbol > 29))) return false;
             if (unused)
                 note(distanceCode.shape() == DeflateCode::Shape::empty ? InflateDifference::emptyDistanceCode
                                                                        : InflateDifference::unusedDistanceCodeword);
@@ -117,6 +141,7 @@ private:
         }
     }
 
+    const bool isal_;
     DeflateBitReader bits_;
     uint32_t block_ = 0;
     DeflateWalk walk_;
@@ -124,16 +149,20 @@ private:
 
 } // namespace
 
-DeflateWalk walkDeflateAsLibdeflate(const uint8_t* data, size_t size) { return Walker(data, size).run(); }
+DeflateWalk walkDeflate(Inflater inflater, const uint8_t* data, size_t size) {
+    return Walker(inflater, data, size).run();
+}
 
 bool inflateDifferencesAreListed(const DeflateWalk& walk, const char* zlibMessage) {
-    if (!walk.libdeflateReadsIt || walk.differences.empty() || zlibMessage == nullptr ||
+    const bool readsIt = walk.inflater == Inflater::isal ? walk.isalReadsIt : walk.libdeflateReadsIt;
+    if (!readsIt || walk.differences.empty() || zlibMessage == nullptr ||
         std::strcmp(zlibMessageFor(walk.differences.front().kind), zlibMessage) != 0)
         return false;
     for (const InflateDifferenceSeen& seen : walk.differences) {
         bool listed = false;
         for (const KnownInflateDifference& known : kKnownInflateDifferences)
-            listed = listed || (known.kind == seen.kind && (seen.block > 0 || known.inFirstBlock));
+            listed = listed || (known.kind == seen.kind && known.inflater == walk.inflater &&
+                                (seen.block > 0 || known.inFirstBlock));
         if (!listed) return false;
     }
     return true;

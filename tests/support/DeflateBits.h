@@ -18,13 +18,16 @@ struct CodeLengthSymbol {
 };
 
 struct DynamicCodes {
-    DynamicCodes(std::vector<uint8_t> lengths, std::vector<uint8_t> distances, std::vector<CodeLengthSymbol> symbols = {})
+    DynamicCodes(std::vector<uint8_t> lengths, std::vector<uint8_t> distances, std::vector<CodeLengthSymbol> symbols = {},
+                 std::vector<uint8_t> codeLengthLengths = {})
         : lengthCodeLengths(std::move(lengths)), distanceCodeLengths(std::move(distances)),
-          codeLengthSymbols(std::move(symbols)) {}
+          codeLengthSymbols(std::move(symbols)), codeLengthCodeLengths(std::move(codeLengthLengths)) {}
     std::vector<uint8_t> lengthCodeLengths;   // literal/length code lengths; HLIT = their count
     std::vector<uint8_t> distanceCodeLengths; // HDIST = their count
     // The header's code-length symbols; empty: every length written as itself.
     std::vector<CodeLengthSymbol> codeLengthSymbols;
+    // The code-length code's 19 lengths, by symbol; empty: a complete code, 0-12 four bits, 13-18 five.
+    std::vector<uint8_t> codeLengthCodeLengths;
 };
 
 // Canonical Huffman codewords for the lengths (0: no codeword), as deflate assigns them.
@@ -63,10 +66,11 @@ public:
         bits(2, 2);
         bits(uint32_t(codes.lengthCodeLengths.size() - 257), 5);
         bits(uint32_t(codes.distanceCodeLengths.size() - 1), 5);
-        // All 19 code-length code lengths, a complete code: 0-12 four bits, 13-18 five.
+        // All 19 code-length code lengths.
         static const uint8_t order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-        std::vector<uint8_t> codeLengthLengths(19);
-        for (uint32_t symbol = 0; symbol < 19; ++symbol) codeLengthLengths[symbol] = symbol < 13 ? 4 : 5;
+        std::vector<uint8_t> codeLengthLengths = codes.codeLengthCodeLengths;
+        if (codeLengthLengths.empty())
+            for (uint32_t symbol = 0; symbol < 19; ++symbol) codeLengthLengths.push_back(symbol < 13 ? 4 : 5);
         bits(19 - 4, 4);
         for (uint8_t symbol : order) bits(codeLengthLengths[symbol], 3);
         const std::vector<uint32_t> codeLengthCodewords = canonicalCodewords(codeLengthLengths);
