@@ -1,8 +1,8 @@
 #pragma once
-// Raw deflate streams for every kind of data that libdeflate reads and zlib refuses
+// Raw deflate streams for every kind of data that libdeflate or ISA-L reads and zlib refuses
 // (base/KnownInflateDifferences.h), each built from a sound block by the change that makes it,
 // in a stream's first block and in a later one, with the sound blocks they come from as controls.
-// Every stream decodes, as libdeflate reads it, to zeros only.
+// Every stream decodes, as the inflater that reads it reads it, to zeros only.
 
 #include <algorithm>
 #include <cstdint>
@@ -22,7 +22,7 @@ namespace testsupport {
 struct InflateDifferenceCase {
     std::string name;
     std::string stream;     // raw deflate
-    size_t outputBytes;     // zeros, as libdeflate reads the stream
+    size_t outputBytes;     // zeros, as the inflater that reads the stream reads it
     bool zlibReadsIt;       // a control
     InflateDifference kind; // what zlib refuses, when it does
     bool firstBlock;        // where the changed block is
@@ -36,36 +36,58 @@ struct InflateDifferenceCase {
     }
 };
 
-inline std::vector<InflateDifferenceCase> inflateDifferenceCases() {
-    using Block = std::function<void(DeflateWriter&, bool)>;
-    auto lengths = [](size_t count, std::vector<std::pair<size_t, uint8_t>> set) {
-        std::vector<uint8_t> out(count, 0);
-        for (const auto& [symbol, length] : set) out[symbol] = length;
-        return out;
+// A block that holds one kind (or is the sound block it comes from), written final or not.
+using InflateDifferenceBlock = std::function<void(DeflateWriter&, bool)>;
+
+struct InflateDifferenceKind {
+    std::string name;
+    InflateDifferenceBlock block;
+    size_t zeros;
+    bool zlibReadsIt;
+    InflateDifference kind;
+};
+
+namespace inflatecases {
+
+inline std::vector<uint8_t> lengths(size_t count, std::vector<std::pair<size_t, uint8_t>> set) {
+    std::vector<uint8_t> out(count, 0);
+    for (const auto& [symbol, length] : set) out[symbol] = length;
+    return out;
+}
+
+// Literal 0, end-of-block and length 258: a complete code.
+inline std::vector<uint8_t> zeroRun() { return lengths(286, {{0, 1}, {256, 2}, {285, 2}}); }
+
+// 259 zeros, the match's distance code given by its codeword.
+inline std::function<void(DeflateWriter&)> zerosThrough(uint32_t distanceCodeword, int codewordBits = 1) {
+    return [=](DeflateWriter& w) {
+        w.literal(0);
+        w.literal(285);
+        w.code(distanceCodeword, codewordBits);
+        w.endOfBlock();
     };
-    // Literal 0, end-of-block and length 258: a complete code.
-    const std::vector<uint8_t> zeroRun = lengths(286, {{0, 1}, {256, 2}, {285, 2}});
+}
+
+inline InflateDifferenceBlock dynamic(DynamicCodes codes, std::function<void(DeflateWriter&)> body) {
+    return [=](DeflateWriter& w, bool final) {
+        w.dynamicBlock(final, codes);
+        body(w);
+    };
+}
+
+} // namespace inflatecases
+
+// The kinds that libdeflate reads and zlib refuses, and the sound blocks they come from.
+inline std::vector<InflateDifferenceKind> libdeflateDifferenceKinds() {
+    using namespace inflatecases;
+    using Block = InflateDifferenceBlock;
+    const std::vector<uint8_t> zeroRun = inflatecases::zeroRun();
     const std::vector<uint8_t> endOnly = lengths(257, {{256, 1}});
     // zeroRun's lengths written with repeats (literals 1-255 and lengths 257-284 have none).
     const std::vector<CodeLengthSymbol> zeroRunWithRepeats = {{1}, {18, 127}, {18, 106}, {2}, {18, 17}, {2}};
     auto with = [](std::vector<CodeLengthSymbol> symbols, std::vector<CodeLengthSymbol> more) {
         symbols.insert(symbols.end(), more.begin(), more.end());
         return symbols;
-    };
-    // 259 zeros, the match's distance code given by distanceCodeword.
-    auto zerosThrough = [](uint32_t distanceCodeword) {
-        return [=](DeflateWriter& w) {
-            w.literal(0);
-            w.literal(285);
-            w.code(distanceCodeword, 1);
-            w.endOfBlock();
-        };
-    };
-    auto dynamic = [](DynamicCodes codes, std::function<void(DeflateWriter&)> body) -> Block {
-        return [=](DeflateWriter& w, bool final) {
-            w.dynamicBlock(final, codes);
-            body(w);
-        };
     };
     auto fixedZeros = [](uint32_t lengthSymbol, uint32_t distanceSymbol, int matchesBefore) -> Block {
         return [=](DeflateWriter& w, bool final) {
@@ -81,15 +103,8 @@ inline std::vector<InflateDifferenceCase> inflateDifferenceCases() {
     distances32[0] = distances32[31] = 1;
     const std::vector<uint8_t> lengths288 = lengths(288, {{0, 1}, {256, 2}, {285, 3}, {287, 3}});
 
-    struct Kind {
-        std::string name;
-        Block block;
-        size_t zeros;
-        bool zlibReadsIt;
-        InflateDifference kind;
-    };
     using D = InflateDifference;
-    const Kind kinds[] = {
+    return {
         {"complete codes", dynamic({zeroRun, {1, 1}}, zerosThrough(0)), 259, true, D::tooManyCodes},
         {"one-codeword distance code, its codeword", dynamic({zeroRun, {1}}, zerosThrough(0)), 259, true,
          D::unusedDistanceCodeword},
@@ -132,10 +147,53 @@ inline std::vector<InflateDifferenceCase> inflateDifferenceCases() {
         {"fixed codes, distance code 30", fixedZeros(285, 30, 100), 1 + 258 * 101, false, D::reservedDistanceCode},
         {"fixed codes, distance code 31", fixedZeros(285, 31, 100), 1 + 258 * 101, false, D::reservedDistanceCode},
     };
-    // The changed block first with a stored block after it, or last after one.
+}
+
+// The kinds that ISA-L reads and zlib refuses: incomplete codes whose missing codewords go unused.
+inline std::vector<InflateDifferenceKind> isalDifferenceKinds() {
+    using namespace inflatecases;
+    const std::vector<uint8_t> zeroRun = inflatecases::zeroRun();
+    // Every code-length code length of DeflateWriter's complete code but symbol 17's.
+    std::vector<uint8_t> withoutRepeat17(19, 4);
+    for (int symbol = 13; symbol < 19; ++symbol) withoutRepeat17[size_t(symbol)] = 5;
+    withoutRepeat17[17] = 0;
+    std::vector<uint8_t> only9(19, 0);
+    only9[9] = 1;
+    // Literal 0 of 15 bits and distance 1 of 14: ISA-L looks such codewords up in a second table.
+    const std::vector<uint8_t> longLengths = lengths(286, {{1, 1}, {256, 2}, {285, 4}, {0, 15}});
+    const std::vector<uint8_t> longDistances = lengths(30, {{1, 1}, {0, 14}});
+    using D = InflateDifference;
+    return {
+        {"incomplete literal/length code", dynamic({lengths(286, {{0, 1}, {256, 2}, {285, 3}}), {1, 1}}, zerosThrough(0)),
+         259, false, D::incompleteLengthCode},
+        {"end-of-block code alone of two bits", dynamic({lengths(286, {{256, 2}}), {0}}, [](DeflateWriter& w) {
+             w.code(0, 2);
+         }), 0, false, D::incompleteLengthCode},
+        {"incomplete distance code", dynamic({zeroRun, {2, 2, 2}}, zerosThrough(0, 2)), 259, false,
+         D::incompleteDistanceCode},
+        {"one-codeword distance code of two bits", dynamic({zeroRun, {2}}, zerosThrough(0, 2)), 259, false,
+         D::incompleteDistanceCode},
+        {"incomplete codes of long codewords", dynamic({longLengths, longDistances}, [=](DeflateWriter& w) {
+             w.literal(0);
+             w.literal(285);
+             w.distance(0);
+             w.endOfBlock();
+         }), 259, false, D::incompleteLengthCode},
+        {"incomplete code-length code", dynamic({zeroRun, {1, 1}, {}, withoutRepeat17}, zerosThrough(0)), 259, false,
+         D::incompleteCodeLengthCode},
+        // Every length 9: an incomplete literal/length code and a one-codeword distance code too.
+        {"one-codeword code-length code", dynamic({std::vector<uint8_t>(257, 9), {9}, {}, only9}, [](DeflateWriter& w) {
+             w.literal(0);
+             w.endOfBlock();
+         }), 1, false, D::incompleteCodeLengthCode},
+    };
+}
+
+// Each kind's block first with a stored block after it, or last after one.
+inline std::vector<InflateDifferenceCase> inflateDifferenceCasesOf(const std::vector<InflateDifferenceKind>& kinds) {
     constexpr size_t kStoredZeros = 64;
     std::vector<InflateDifferenceCase> cases;
-    for (const Kind& kind : kinds) {
+    for (const InflateDifferenceKind& kind : kinds) {
         for (bool first : {true, false}) {
             DeflateWriter w;
             if (first) {
@@ -152,16 +210,28 @@ inline std::vector<InflateDifferenceCase> inflateDifferenceCases() {
     return cases;
 }
 
-// The stream as a PNG's image data: a zlib stream with the Adler-32 of the zeros.
-inline std::vector<uint8_t> zlibStreamOf(const InflateDifferenceCase& c) {
-    std::vector<uint8_t> stream(2 + c.stream.size());
+// What libdeflate reads and zlib refuses.
+inline std::vector<InflateDifferenceCase> inflateDifferenceCases() {
+    return inflateDifferenceCasesOf(libdeflateDifferenceKinds());
+}
+
+// What ISA-L reads and zlib refuses.
+inline std::vector<InflateDifferenceCase> isalDifferenceCases() { return inflateDifferenceCasesOf(isalDifferenceKinds()); }
+
+// A raw stream as a zlib stream (a 32 KiB window) with the Adler-32 of the output given.
+inline std::vector<uint8_t> zlibStreamOf(const std::string& raw, const std::string& output) {
+    std::vector<uint8_t> stream(2 + raw.size());
     stream[0] = 0x78;
     stream[1] = 0x01;
-    std::copy(c.stream.begin(), c.stream.end(), stream.begin() + 2);
-    const std::vector<uint8_t> zeros(c.outputBytes, 0);
-    const uint32_t adler = uint32_t(adler32(1, zeros.data(), uInt(zeros.size())));
+    std::copy(raw.begin(), raw.end(), stream.begin() + 2);
+    const uint32_t adler = uint32_t(adler32(1, reinterpret_cast<const Bytef*>(output.data()), uInt(output.size())));
     for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(uint8_t(adler >> shift));
     return stream;
+}
+
+// The stream as a PNG's image data: a zlib stream with the Adler-32 of the zeros.
+inline std::vector<uint8_t> zlibStreamOf(const InflateDifferenceCase& c) {
+    return zlibStreamOf(c.stream, std::string(c.outputBytes, '\0'));
 }
 
 // A one-row grey image whose filtered row (filter None, black pixels) is the stream's output (at
