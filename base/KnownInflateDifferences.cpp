@@ -1,5 +1,6 @@
 #include "base/KnownInflateDifferences.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/DeflateBlockHeader.h"
@@ -136,7 +137,9 @@ private:
                 distanceSymbol = 29;
             }
             if (!bits_.take(kDistanceExtra[distanceSymbol], distanceExtra)) return false;
-            if (kDistanceBase[distanceSymbol] + distanceExtra > walk_.outputBytes) return false;
+            const size_t distance = kDistanceBase[distanceSymbol] + distanceExtra;
+            if (distance > walk_.outputBytes) return false;
+            walk_.farthestDistance = std::max(walk_.farthestDistance, distance);
             walk_.outputBytes += kLengthBase[symbol - 257] + lengthExtra;
         }
     }

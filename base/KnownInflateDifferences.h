@@ -57,6 +57,8 @@ struct DeflateWalk {
     bool isalReadsIt = false;       // walked as ISA-L: the same
     size_t outputBytes = 0;
     size_t inputBytes = 0;          // whole bytes taken, the final block's last partial byte included
+    size_t farthestDistance = 0;    // the longest distance of a match (zlib, as libpng drives it,
+                                    // refuses one beyond the window the zlib header declares)
     std::vector<InflateDifferenceSeen> differences; // in stream order
 };
 

@@ -86,4 +86,37 @@ TEST(KnownInflateDifferences, StreamsCutShortAreNotReadThrough) {
     }
 }
 
+// The walk's farthest distance: zlib's encoder with a small window stays inside it (noise, each
+// piece repeated just inside the window), and a match one row back is found.
+TEST(KnownInflateDifferences, TheWalkFindsTheFarthestDistance) {
+    for (int windowBits : {9, 12, 15}) {
+        SCOPED_TRACE(windowBits);
+        std::string content;
+        uint32_t noise = 1;
+        while (content.size() < 100000) {
+            std::string piece((size_t(1) << windowBits) - 270, '\0');
+            for (char& c : piece) c = char((noise = noise * 1103515245u + 12345u) >> 24);
+            content += piece + piece;
+        }
+        z_stream stream{};
+        ASSERT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        std::vector<uint8_t> out(deflateBound(&stream, uLong(content.size())));
+        stream.next_in = reinterpret_cast<Bytef*>(content.data());
+        stream.avail_in = uInt(content.size());
+        stream.next_out = out.data();
+        stream.avail_out = uInt(out.size());
+        ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+        out.resize(stream.total_out);
+        deflateEnd(&stream);
+        const DeflateWalk walk = walkDeflateAsLibdeflate(out.data(), out.size());
+        EXPECT_GT(walk.farthestDistance, (size_t(1) << windowBits) - 300);
+        EXPECT_LE(walk.farthestDistance, size_t(1) << windowBits);
+    }
+    testsupport::FixedDeflateWriter w;
+    for (int i = 0; i < 1024; ++i) w.literal(uint32_t(i % 7));
+    w.match(285, 0, 0, 19, 255, 8); // 258 bytes from 1024 back
+    const std::string far = w.finish();
+    EXPECT_EQ(walkDeflate(Inflater::isal, bytesOf(far), far.size()).farthestDistance, 1024u);
+}
+
 } // namespace

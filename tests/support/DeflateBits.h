@@ -54,7 +54,8 @@ public:
         if (bitCount % 8 != 0) bits(0, int(8 - bitCount % 8));
         bits(uint32_t(bytes.size()), 16);
         bits(uint32_t(~bytes.size()) & 0xFFFF, 16);
-        for (char c : bytes) bits(uint8_t(c), 8);
+        out += bytes; // on a byte boundary
+        bitCount += 8 * bytes.size();
     }
     void fixedBlock(bool final) {
         bits(final, 1);
