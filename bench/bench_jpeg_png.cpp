@@ -22,6 +22,7 @@
 #include "files/FileData.h"
 #include "loaders/JpegLoader.h"
 #include "loaders/PngLoader.h"
+#include "loaders/internal/PngFastDecoder.h"
 #include "texture/Texture.h"
 
 namespace {
@@ -228,6 +229,59 @@ PNG_LAYOUT_BENCHMARKS(PhotoRgbInterlaced, benchsupport::pngPhotoRgbInterlacedFil
 PNG_LAYOUT_BENCHMARKS(PhotoRgb16, benchsupport::pngPhotoRgb16File, PNG_FORMAT_RGB);
 PNG_LAYOUT_BENCHMARKS(Bilevel, benchsupport::pngBilevelFile, PNG_FORMAT_GRAY);
 PNG_LAYOUT_BENCHMARKS(GreyAlpha, benchsupport::pngGreyAlphaFile, PNG_FORMAT_GA);
+
+// The fast path's two inflaters forced on the same file (whole: libdeflate's one call into the
+// whole filtered rows; streamed: ISA-L into the ring of rows), which decide the stream's ratio
+// threshold; and the ring's size, in KiB, on the photo-like RGB file.
+void fastPathWith(benchmark::State& state, const std::vector<uint8_t>& bytes, PngFastOptions options) {
+    // The stream's ratio, which chooses the inflater: filtered bytes (without interlacing's few
+    // extra filter bytes) against image data bytes.
+    double imageData = 0, filtered = 0;
+    for (const pngtest::Chunk& chunk : pngtest::chunksOf(bytes)) {
+        const uint8_t* data = bytes.data() + chunk.offset + 8;
+        if (chunk.type == "IDAT") imageData += chunk.length;
+        if (chunk.type == "IHDR") {
+            const uint32_t bits = uint32_t(pngtest::channelsOf(data[9])) * data[8];
+            filtered = double(pngtest::readBig32(data + 4)) * double(1 + (uint64_t(pngtest::readBig32(data)) * bits + 7) / 8);
+        }
+    }
+    state.counters["ratio"] = filtered / imageData;
+    for (auto _ : state) {
+        PngInflater used = PngInflater::none;
+        std::unique_ptr<Texture> image = decodePngFast(bytes.data(), bytes.size(), options, &used);
+        const bool streamed = options.choice == PngFastOptions::Choice::streamed;
+        if (image == nullptr || (used == PngInflater::isal) != streamed) state.SkipWithError("not the inflater asked for");
+        benchmark::DoNotOptimize(image);
+    }
+}
+
+#define PNG_INFLATER_BENCHMARKS(name, file)                                                                  \
+    void BM_Png##name##_Whole(benchmark::State& state) {                                                     \
+        fastPathWith(state, file(), {PngFastOptions::Choice::whole, 0});                                     \
+    }                                                                                                        \
+    void BM_Png##name##_Streamed(benchmark::State& state) {                                                  \
+        fastPathWith(state, file(), {PngFastOptions::Choice::streamed, 0});                                  \
+    }                                                                                                        \
+    BENCHMARK(BM_Png##name##_Whole)->Unit(benchmark::kMillisecond);                                          \
+    BENCHMARK(BM_Png##name##_Streamed)->Unit(benchmark::kMillisecond)
+
+PNG_INFLATER_BENCHMARKS(PhotoRgb, benchsupport::pngPhotoRgbFile);
+PNG_INFLATER_BENCHMARKS(PhotoRgba, benchsupport::pngPhotoRgbaFile);
+PNG_INFLATER_BENCHMARKS(NoiseRgb, benchsupport::pngRgbFile);
+PNG_INFLATER_BENCHMARKS(RgbFlat, benchsupport::pngFlatRgbFile);
+PNG_INFLATER_BENCHMARKS(Palette, benchsupport::pngPaletteFile);
+PNG_INFLATER_BENCHMARKS(PhotoRgbInterlacedFast, benchsupport::pngPhotoRgbInterlacedFile);
+PNG_INFLATER_BENCHMARKS(PhotoRgb16Fast, benchsupport::pngPhotoRgb16File);
+PNG_INFLATER_BENCHMARKS(BilevelFast, benchsupport::pngBilevelFile);
+PNG_INFLATER_BENCHMARKS(GreyAlphaFast, benchsupport::pngGreyAlphaFile);
+PNG_INFLATER_BENCHMARKS(Small256, [] { return benchsupport::pngSmallRgbFile(256); });
+PNG_INFLATER_BENCHMARKS(Small64, [] { return benchsupport::pngSmallRgbFile(64); });
+
+void BM_PngPhotoRgb_Ring(benchmark::State& state) {
+    fastPathWith(state, benchsupport::pngPhotoRgbFile(),
+                 {PngFastOptions::Choice::streamed, size_t(state.range(0)) << 10});
+}
+BENCHMARK(BM_PngPhotoRgb_Ring)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 // Single decodes, many rounds, with and without transparent huge pages (the process's THP switch,
 // which makes the loaders' huge-page hint a no-op): the median and the 95th percentile of rounds.

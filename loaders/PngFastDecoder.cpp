@@ -18,6 +18,7 @@
 #include "loaders/internal/PngDataFloor.h"
 #include "loaders/internal/PngMetadataCheck.h"
 #include "loaders/internal/PngRowExpansion.h"
+#include "loaders/internal/PngStreamInflater.h"
 #include "loaders/internal/PngUnfilter.h"
 #include "texture/Texture.h"
 
@@ -137,7 +138,8 @@ struct InflatedRows {
 // ends early, runs on or leaves data unread is libpng's to report. The rows' Adler-32 is left to
 // the unfiltering, which takes it group by group while the rows are in the cache (a separate
 // pass would read them from memory once more).
-InflatedRows inflateRows(const PngLayout& layout, size_t filteredBytes, uint8_t* scratch, bool hugePages) {
+InflatedRows inflateRows(const PngLayout& layout, size_t filteredBytes, uint8_t* scratch, bool hugePages,
+                         PngInflater& used) {
     constexpr size_t kHeader = 2, kTrailer = 4;
     HeapBuffer<uint8_t> joined;
     const uint8_t* input = joinedImageData(layout, scratch, joined);
@@ -150,8 +152,10 @@ InflatedRows inflateRows(const PngLayout& layout, size_t filteredBytes, uint8_t*
     // zlib where libdeflate would read the stream otherwise: a window smaller than the output, or a
     // first block whose header the two read differently (base/KnownInflateDifferences.h).
     if (!windowCoversOutput(input, filteredBytes) || !deflateFirstBlockReadsAsZlib(input + kHeader, deflateBytes)) {
+        used = PngInflater::zlib;
         if (!inflateWithZlib(input, layout.imageDataBytes, inflated.rows.get(), filteredBytes)) return {};
     } else {
+        used = PngInflater::libdeflate;
         std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
         if (!decompressor) return {};
         size_t consumed = 0, produced = 0;
@@ -176,10 +180,56 @@ struct FourFilteredRows {
     }
 };
 
+// The filtered rows in order, a few at a time: from the whole inflated rows, their Adler-32 taken
+// on the way while they are in the cache (a separate pass would read them from memory once more),
+// or inflated by ISA-L group by group into a ring that stays in the cache (ISA-L takes the
+// Adler-32 then).
+class FilteredRows {
+public:
+    explicit FilteredRows(const uint8_t* whole) : at_(whole) {}
+    FilteredRows(PngStreamInflater& inflater, uint8_t* ring, size_t ringBytes, size_t totalBytes)
+        : at_(ring), end_(ring), ring_(ring), ringBytes_(ringBytes), uninflated_(totalBytes), inflater_(&inflater) {}
+
+    // The next bytes of the rows (for the ring, at most its size), or null when the stream fails.
+    const uint8_t* next(size_t bytes) {
+        const uint8_t* rows = at_;
+        if (inflater_ == nullptr) {
+            adler32_ = libdeflate_adler32(adler32_, rows, bytes);
+        } else if (size_t(end_ - at_) < bytes) {
+            if (!refill(bytes)) return nullptr;
+            rows = at_;
+        }
+        at_ += bytes;
+        return rows;
+    }
+    uint32_t adler32() const { return adler32_; }
+
+private:
+    // The rows not yet taken go to the ring's start (less than a request) and the ring is filled up
+    // behind them.
+    bool refill(size_t bytes) {
+        const size_t kept = size_t(end_ - at_);
+        std::memmove(ring_, at_, kept);
+        const size_t more = std::min(ringBytes_ - kept, uninflated_);
+        if (kept + more < bytes || !inflater_->inflateNext(ring_ + kept, more)) return false;
+        uninflated_ -= more;
+        at_ = ring_;
+        end_ = ring_ + kept + more;
+        return true;
+    }
+
+    const uint8_t* at_;
+    const uint8_t* end_ = nullptr;
+    uint8_t* ring_ = nullptr;
+    size_t ringBytes_ = 0, uninflated_ = 0;
+    PngStreamInflater* inflater_ = nullptr;
+    uint32_t adler32_ = 1; // Adler-32 of no bytes
+};
+
 // Grey, RGB and RGBA rows of 8-bit samples, not interlaced, are unfiltered straight into their
 // image rows (the file's first row is the image's last), each with the image row of the file row
-// above as its prior row; adler32 takes in every filtered byte.
-bool unfilterIntoImage(const uint8_t* filtered, size_t rowBytes, int pixelBytes, Texture& image, uint32_t& adler32) {
+// above as its prior row.
+bool unfilterIntoImage(FilteredRows& source, size_t rowBytes, int pixelBytes, Texture& image) {
     const uint32_t height = uint32_t(image.getHeight());
     const std::vector<uint8_t> zeros(rowBytes, 0);
     uint8_t* data = image.getData();
@@ -188,16 +238,18 @@ bool unfilterIntoImage(const uint8_t* filtered, size_t rowBytes, int pixelBytes,
     auto imageRow = [&](uint32_t y) { return data + size_t(height - 1 - y) * rowBytes; };
     uint32_t y = 0;
     // Four rows at a time, so that their pixel chains run side by side.
-    for (; y + 3 < height; y += 4, filtered += 4 * stride) {
+    for (; y + 3 < height; y += 4) {
+        const uint8_t* filtered = source.next(4 * stride);
+        if (filtered == nullptr) return false;
         const FourFilteredRows rows(filtered, stride);
         uint8_t* const outs[4] = {imageRow(y), imageRow(y + 1), imageRow(y + 2), imageRow(y + 3)};
-        adler32 = libdeflate_adler32(adler32, filtered, 4 * stride);
         if (!unfilterPngRowQuad(rows.filterTypes, rows.raws, prior, outs, rowBytes, pixelBytes)) return false;
         prior = outs[3];
     }
-    for (; y < height; ++y, filtered += stride) {
-        adler32 = libdeflate_adler32(adler32, filtered, stride);
-        if (!unfilterPngRow(filtered[0], filtered + 1, prior, imageRow(y), rowBytes, pixelBytes)) return false;
+    for (; y < height; ++y) {
+        const uint8_t* filtered = source.next(stride);
+        if (filtered == nullptr || !unfilterPngRow(filtered[0], filtered + 1, prior, imageRow(y), rowBytes, pixelBytes))
+            return false;
         prior = imageRow(y);
     }
     return true;
@@ -205,11 +257,10 @@ bool unfilterIntoImage(const uint8_t* filtered, size_t rowBytes, int pixelBytes,
 
 // Every other layout: each pass's rows are unfiltered four at a time into a few rows of their
 // own and expanded into the image pixels they hold (for an interlaced file, every stepX-th pixel
-// of every stepY-th image row). adler32 takes in every filtered byte; largestIndex the largest
-// palette index.
-bool unfilterPassesIntoImage(const uint8_t* filtered, const PassPlan& plan, const PngLayout& layout,
+// of every stepY-th image row). largestIndex takes in the largest palette index.
+bool unfilterPassesIntoImage(FilteredRows& source, const PassPlan& plan, const PngLayout& layout,
                              const PngRowExpansion& expansion, int filterPixelBytes, Texture& image,
-                             uint32_t& adler32, uint8_t& largestIndex) {
+                             uint8_t& largestIndex) {
     size_t widest = 0;
     for (int p = 0; p < plan.count; ++p) widest = std::max(widest, plan.passes[p].rowBytes);
     // Five rows: the four being made and the last of the group before them.
@@ -229,18 +280,20 @@ bool unfilterPassesIntoImage(const uint8_t* filtered, const PassPlan& plan, cons
         };
         std::memset(ringRow(0), 0, rowBytes);
         uint32_t j = 0;
-        for (; j + 3 < pass.height; j += 4, filtered += 4 * stride) {
+        for (; j + 3 < pass.height; j += 4) {
+            const uint8_t* filtered = source.next(4 * stride);
+            if (filtered == nullptr) return false;
             const FourFilteredRows rows(filtered, stride);
             uint8_t* const outs[4] = {ringRow(1), ringRow(2), ringRow(3), ringRow(4)};
-            adler32 = libdeflate_adler32(adler32, filtered, 4 * stride);
             if (!unfilterPngRowQuad(rows.filterTypes, rows.raws, ringRow(0), outs, rowBytes, filterPixelBytes))
                 return false;
             for (int k = 0; k < 4; ++k) expand(outs[k], j + uint32_t(k));
             std::memcpy(ringRow(0), ringRow(4), rowBytes);
         }
-        for (; j < pass.height; ++j, filtered += stride) {
-            adler32 = libdeflate_adler32(adler32, filtered, stride);
-            if (!unfilterPngRow(filtered[0], filtered + 1, ringRow(0), ringRow(1), rowBytes, filterPixelBytes))
+        for (; j < pass.height; ++j) {
+            const uint8_t* filtered = source.next(stride);
+            if (filtered == nullptr ||
+                !unfilterPngRow(filtered[0], filtered + 1, ringRow(0), ringRow(1), rowBytes, filterPixelBytes))
                 return false;
             expand(ringRow(1), j);
             std::memcpy(ringRow(0), ringRow(1), rowBytes);
@@ -288,9 +341,85 @@ HugePagePlan planHugePages(size_t fileBytes, size_t rowBytes, size_t imageBytes)
     return plan;
 }
 
+// The ring of rows for ISA-L: small enough to stay in L2 beside the image rows being written
+// (measured: bench_jpeg_png's BM_PngPhotoRgb_Ring), never less than four of the widest rows.
+constexpr size_t kRingBytes = size_t(128) << 10;
+
+// Image data that compresses less than this (filtered bytes against compressed bytes) is
+// photo-like: streamed through ISA-L it decodes faster than inflated whole by libdeflate, which
+// is faster on flatter data (bench_jpeg_png's *_Whole and *_Streamed: a 2.9:1 palette image 6%
+// faster streamed, a 12.5:1 bilevel one 5% slower, a 155:1 screenshot 50% slower).
+constexpr double kStreamedRatio = 8.0;
+// Images of fewer filtered bytes stay with libdeflate: they are decoded in well under a
+// millisecond either way.
+constexpr size_t kStreamedLeast = size_t(64) << 10;
+
+bool streamsImageData(const PngLayout& layout, size_t filteredBytes, const PngFastOptions& options) {
+    switch (options.choice) {
+    case PngFastOptions::Choice::whole: return false;
+    case PngFastOptions::Choice::streamed: return true;
+    case PngFastOptions::Choice::byRatio: break;
+    }
+    return filteredBytes >= kStreamedLeast && double(filteredBytes) < kStreamedRatio * double(layout.imageDataBytes);
+}
+
+// The stream's first bytes joined (its zlib header and its first block's header, which is at most
+// a few hundred bytes), for the checks made before ISA-L is given the stream.
+struct StreamStart {
+    uint8_t bytes[4096];
+    size_t size = 0;
+};
+
+StreamStart streamStartOf(const PngLayout& layout) {
+    StreamStart start;
+    for (const PngByteSpan& span : layout.imageData) {
+        if (start.size == sizeof start.bytes) break;
+        const size_t taken = std::min(span.size, sizeof start.bytes - start.size);
+        std::memcpy(start.bytes + start.size, span.data, taken);
+        start.size += taken;
+    }
+    return start;
+}
+
+// Whether ISA-L may read the stream as zlib would: a sound zlib header, a window that covers the
+// output and a first block both read alike (else the whole path sends it to zlib or declines).
+bool isalMayReadStream(const PngLayout& layout, size_t filteredBytes) {
+    constexpr size_t kHeader = 2, kTrailer = 4;
+    if (layout.imageDataBytes < kHeader + kTrailer) return false;
+    const StreamStart start = streamStartOf(layout);
+    const size_t deflateBytes = std::min(start.size, layout.imageDataBytes - kTrailer) - kHeader;
+    return zlibHeaderSound(start.bytes) && windowCoversOutput(start.bytes, filteredBytes) &&
+           deflateFirstBlockReadsAsZlib(start.bytes + kHeader, deflateBytes);
+}
+
+// The image data inflated by ISA-L into a ring of rows, each group unfiltered as soon as it is
+// complete; the chunks are read in place, their CRCs checked first. False for anything that fails
+// (the image then holds part of the rows and is dropped).
+template <typename Unfilter>
+bool streamRowsIntoImage(const PngLayout& layout, const PassPlan& plan, size_t ringBytes, Unfilter unfilter) {
+    std::vector<PngStreamInflater::Piece> pieces;
+    pieces.reserve(layout.imageData.size());
+    for (const PngByteSpan& span : layout.imageData) {
+        if (!pngChunkCrcMatches(span)) return false;
+        pieces.push_back({span.data, span.size});
+    }
+    size_t widest = 0;
+    for (int p = 0; p < plan.count; ++p) widest = std::max(widest, plan.passes[p].rowBytes);
+    ringBytes = std::min(std::max(ringBytes == 0 ? kRingBytes : ringBytes, 4 * (1 + widest)), plan.filteredBytes);
+    HeapBuffer<uint8_t> ring(static_cast<uint8_t*>(std::malloc(ringBytes)));
+    if (!ring) return false;
+    PngStreamInflater inflater(std::move(pieces));
+    FilteredRows source(inflater, ring.get(), ringBytes, plan.filteredBytes);
+    return unfilter(source) && inflater.endedCleanly();
+}
+
 } // namespace
 
-std::unique_ptr<Texture> decodePngFast(const uint8_t* bytes, size_t byteCount) {
+std::unique_ptr<Texture> decodePngFast(const uint8_t* bytes, size_t byteCount, const PngFastOptions& options,
+                                       PngInflater* inflaterUsed) {
+    PngInflater ignored = PngInflater::none;
+    PngInflater& used = inflaterUsed != nullptr ? *inflaterUsed : ignored;
+    used = PngInflater::none;
     PngLayout layout;
     if (!readPngLayout(bytes, byteCount, layout)) return nullptr;
     const int components = componentsOf(layout.colorType);
@@ -303,34 +432,40 @@ std::unique_ptr<Texture> decodePngFast(const uint8_t* bytes, size_t byteCount) {
     PngPalette palette;
     if (!libpngReadsMetadataSilently(bytes, byteCount, layout, palette)) return nullptr;
 
-    const HugePagePlan hugePages = planHugePages(byteCount, plan.filteredBytes, imageBytes);
+    const bool streamed =
+        streamsImageData(layout, plan.filteredBytes, options) && isalMayReadStream(layout, plan.filteredBytes);
+    const HugePagePlan hugePages = planHugePages(byteCount, streamed ? 0 : plan.filteredBytes, imageBytes);
     DecodeResult made = makeImage(layout.width, layout.height, components,
                                   hugePages.image ? PixelWrites::whole : PixelWrites::wholeOnSmallPages);
     if (!made.image) return nullptr;
-    // Every byte of the image is written by the unfiltering, after the whole stream is inflated,
-    // so until then its buffer can hold the joined image data: fewer fresh pages, and no more
-    // memory than image and filtered rows.
-    uint8_t* scratch = layout.imageDataBytes <= imageBytes ? made.image->getData() : nullptr;
-    const InflatedRows inflated = inflateRows(layout, plan.filteredBytes, scratch, hugePages.rows);
-    if (!inflated.rows) return nullptr;
-    uint32_t adler32 = 1; // Adler-32 of no bytes
+
     uint8_t largestIndex = 0;
-    const uint8_t* filtered = inflated.rows.get();
     const int filterPixelBytes = int(std::max<uint32_t>(1, bitsPerPixel / 8));
-    bool unfiltered = false;
-    if (!layout.interlaced && layout.bitDepth == 8 && layout.colorType != 3 && layout.colorType != 4) {
-        unfiltered = unfilterIntoImage(filtered, plan.passes[0].rowBytes, filterPixelBytes, *made.image, adler32);
+    PngRowExpansion expansion;
+    expansion.colorType = layout.colorType;
+    expansion.bitDepth = layout.bitDepth;
+    expansion.paletteWords = palette.words;
+    const bool direct = !layout.interlaced && layout.bitDepth == 8 && layout.colorType != 3 && layout.colorType != 4;
+    auto unfilter = [&](FilteredRows& source) {
+        return direct ? unfilterIntoImage(source, plan.passes[0].rowBytes, filterPixelBytes, *made.image)
+                      : unfilterPassesIntoImage(source, plan, layout, expansion, filterPixelBytes, *made.image,
+                                                largestIndex);
+    };
+    if (streamed) {
+        used = PngInflater::isal;
+        if (!streamRowsIntoImage(layout, plan, options.ringBytes, unfilter)) return nullptr;
     } else {
-        PngRowExpansion expansion;
-        expansion.colorType = layout.colorType;
-        expansion.bitDepth = layout.bitDepth;
-        expansion.paletteWords = palette.words;
-        unfiltered = unfilterPassesIntoImage(filtered, plan, layout, expansion, filterPixelBytes, *made.image,
-                                             adler32, largestIndex);
+        // Every byte of the image is written by the unfiltering, after the whole stream is inflated,
+        // so until then its buffer can hold the joined image data: fewer fresh pages, and no more
+        // memory than image and filtered rows.
+        uint8_t* scratch = layout.imageDataBytes <= imageBytes ? made.image->getData() : nullptr;
+        const InflatedRows inflated = inflateRows(layout, plan.filteredBytes, scratch, hugePages.rows, used);
+        if (!inflated.rows) return nullptr;
+        FilteredRows source(inflated.rows.get());
+        // Rows that do not match the stream's Adler-32 are libpng's to report.
+        if (!unfilter(source) || source.adler32() != inflated.adler32) return nullptr;
     }
-    // Rows that do not match the stream's Adler-32, and the palette indices libpng warns about,
-    // are libpng's to report.
-    if (!unfiltered || adler32 != inflated.adler32) return nullptr;
+    // The palette indices libpng warns about are libpng's to report.
     if (layout.colorType == 3 && libpngWarnsAboutIndex(layout, largestIndex, palette.count)) return nullptr;
     return std::move(made.image);
 }

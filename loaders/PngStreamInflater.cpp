@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include <isa-l/igzip_lib.h>
 
@@ -13,7 +14,10 @@ constexpr size_t kSlice = size_t(1) << 30;
 } // namespace
 
 PngStreamInflater::PngStreamInflater(const uint8_t* stream, size_t streamBytes)
-    : state(new (std::nothrow) inflate_state), unfed(stream), unfedBytes(streamBytes) {
+    : PngStreamInflater(std::vector<Piece>{{stream, streamBytes}}) {}
+
+PngStreamInflater::PngStreamInflater(std::vector<Piece> pieces)
+    : state(new (std::nothrow) inflate_state), pieces(std::move(pieces)) {
     if (!state) {
         failed = true;
         return;
@@ -26,7 +30,12 @@ PngStreamInflater::PngStreamInflater(const uint8_t* stream, size_t streamBytes)
 PngStreamInflater::~PngStreamInflater() = default;
 
 void PngStreamInflater::feedInput() {
-    if (state->avail_in != 0 || unfedBytes == 0) return;
+    if (state->avail_in != 0) return;
+    while (unfedBytes == 0 && nextPiece < pieces.size()) {
+        unfed = pieces[nextPiece].data;
+        unfedBytes = pieces[nextPiece++].size;
+    }
+    if (unfedBytes == 0) return;
     const size_t slice = std::min(unfedBytes, kSlice);
     state->next_in = const_cast<uint8_t*>(unfed);
     state->avail_in = uint32_t(slice);
@@ -40,31 +49,46 @@ bool PngStreamInflater::inflateNext(uint8_t* out, size_t bytes) {
         const uint32_t slice = uint32_t(std::min(bytes, kSlice));
         state->next_out = out;
         state->avail_out = slice;
+        const uint32_t offered = state->avail_in;
         const int status = isal_inflate(state.get());
         const size_t produced = slice - state->avail_out;
         out += produced;
         bytes -= produced;
         // Short of the bytes asked for, ISA-L has either used up its input (more may follow) or
-        // reached the stream's end; a negative status or a dictionary request is damage.
-        const bool inputLeft = state->avail_in != 0 || unfedBytes != 0;
+        // reached the stream's end; a negative status or a dictionary request is damage, and a
+        // call that neither takes nor gives a byte would only repeat.
         if (status < 0 || status == ISAL_NEED_DICT ||
-            (produced < slice && (state->block_state == ISAL_BLOCK_FINISH || !inputLeft)))
+            (produced < slice && (state->block_state == ISAL_BLOCK_FINISH || !inputLeft())) ||
+            (produced == 0 && state->avail_in == offered && offered != 0))
             failed = true;
     }
     return !failed;
 }
 
 bool PngStreamInflater::endedCleanly() {
-    if (failed) return false;
-    // One more byte asked for must not come, and the stream must have run to its trailer's end:
-    // output full alone does not show a missing final block or trailer. Bytes after the trailer
-    // may wait in ISA-L's bit buffer (read_in) as well as in its input.
-    feedInput();
-    uint8_t beyond = 0;
-    state->next_out = &beyond;
-    state->avail_out = 1;
-    const int status = isal_inflate(state.get());
-    failed = status != ISAL_DECOMP_OK || state->avail_out != 1 || state->block_state != ISAL_BLOCK_FINISH ||
-             state->avail_in != 0 || state->read_in_length != 0 || unfedBytes != 0;
+    // One more byte asked for must not come, and the stream must run to its trailer's end (which
+    // may lie in pieces still unfed): output full alone does not show a missing final block or
+    // trailer. Bytes after the trailer may wait in ISA-L's bit buffer (read_in_length counts its
+    // bits; fewer than 8 are the last deflate byte's padding, kept when the trailer came in
+    // pieces) as well as in its input.
+    while (!failed) {
+        feedInput();
+        uint8_t beyond = 0;
+        state->next_out = &beyond;
+        state->avail_out = 1;
+        const uint32_t offered = state->avail_in;
+        const int status = isal_inflate(state.get());
+        if (status != ISAL_DECOMP_OK || state->avail_out != 1) failed = true;
+        else if (state->block_state == ISAL_BLOCK_FINISH) break;
+        else if (state->avail_in == offered) failed = true; // no input left, or none taken
+    }
+    failed = failed || state->read_in_length >= 8 || inputLeft();
     return !failed;
+}
+
+bool PngStreamInflater::inputLeft() const {
+    if (state->avail_in != 0 || unfedBytes != 0) return true;
+    for (size_t p = nextPiece; p < pieces.size(); ++p)
+        if (pieces[p].size != 0) return true;
+    return false;
 }

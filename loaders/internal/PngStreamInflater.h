@@ -9,13 +9,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct inflate_state;
 
 class PngStreamInflater {
 public:
+    struct Piece {
+        const uint8_t* data;
+        size_t size;
+    };
     // stream: the whole zlib stream (header, deflate data, Adler-32), which must outlive the inflater.
     PngStreamInflater(const uint8_t* stream, size_t streamBytes);
+    // The stream in pieces, one after another (the image data chunks of a PNG file).
+    explicit PngStreamInflater(std::vector<Piece> pieces);
     ~PngStreamInflater();
     PngStreamInflater(const PngStreamInflater&) = delete;
     PngStreamInflater& operator=(const PngStreamInflater&) = delete;
@@ -30,9 +37,12 @@ public:
 
 private:
     void feedInput();
+    bool inputLeft() const;
 
     std::unique_ptr<inflate_state> state; // about 100 KiB: on the heap
-    const uint8_t* unfed = nullptr;       // input not yet handed to ISA-L (it counts in 32 bits)
+    std::vector<Piece> pieces;
+    size_t nextPiece = 0;
+    const uint8_t* unfed = nullptr; // input not yet handed to ISA-L (it counts in 32 bits)
     size_t unfedBytes = 0;
     bool failed = false;
 };

@@ -58,4 +58,33 @@ TEST(PngFastPathMemory, PeakIsImageFilteredRowsAndImageDataAtMost) {
 #endif
 }
 
+// Streamed through ISA-L, no whole filtered rows are held: the peak is the image, the ring of rows
+// (at most 128 KiB here), ISA-L's state and the bookkeeping.
+TEST(PngFastPathMemory, StreamedPeakIsTheImageAndARingOfRows) {
+#if !defined(SHADOWKIT_COUNTING_ALLOCATOR)
+    GTEST_SKIP() << "the sanitizer's allocator replaces the counting one";
+#else
+    constexpr uint32_t kSize = 1024;
+    for (const Case& c : {Case{PNG_COLOR_TYPE_RGB, 3, 3}, Case{PNG_COLOR_TYPE_RGB_ALPHA, 4, 4}}) {
+        const std::vector<uint8_t> picture = loadertest::pictureSamples(kSize, kSize, c.pixelBytes, 3);
+        const std::vector<uint8_t> bytes = pngtest::encode({c.colorType, 8, false}, kSize, kSize,
+                                                           std::vector<uint16_t>(picture.begin(), picture.end()));
+        PngInflater used = PngInflater::none;
+        ASSERT_NE(decodePngFast(bytes.data(), bytes.size(), {}, &used), nullptr) << c.colorType;
+        ASSERT_EQ(used, PngInflater::isal) << c.colorType;
+        std::unique_ptr<FileData> file = fixture::fileOf(bytes, bytes.size());
+        PngLoader loader;
+
+        countingallocator::reset();
+        DecodeResult decoded = loader.decode(file.get());
+        const countingallocator::Figures figures = countingallocator::figures();
+        ASSERT_NE(decoded.image, nullptr);
+
+        const size_t image = size_t(kSize) * kSize * c.components;
+        EXPECT_LE(figures.peakHeldGrowth, image + (size_t(128) << 10) + kWorkingBytes) << c.colorType;
+        EXPECT_LE(figures.largestRequest, image) << c.colorType;
+    }
+#endif
+}
+
 } // namespace

@@ -67,6 +67,28 @@ TEST(PngStreamInflater, AnySplitGivesTheStreamsBytes) {
         EXPECT_TRUE(inflatesInPieces(stream, data, piece)) << "pieces of " << piece;
 }
 
+// The stream itself in pieces (as a PNG file's image data chunks hold it): a first piece of one
+// byte, an empty one, pieces of 8 KiB, the trailer a byte a piece, and a byte more after the
+// trailer in a piece of its own.
+TEST(PngStreamInflater, TheStreamMayComeInPieces) {
+    const Bytes data = farMatches(300000);
+    const Bytes stream = deflated(data);
+    const uint8_t extra = 0;
+    for (bool trailing : {false, true}) {
+        std::vector<PngStreamInflater::Piece> pieces = {{stream.data(), 1}, {stream.data() + 1, 0}};
+        for (size_t at = 1; at < stream.size() - 4; at += 8192)
+            pieces.push_back({stream.data() + at, std::min<size_t>(8192, stream.size() - 4 - at)});
+        for (size_t at = stream.size() - 4; at < stream.size(); ++at) pieces.push_back({stream.data() + at, 1});
+        if (trailing) pieces.push_back({&extra, 1});
+        PngStreamInflater inflater(pieces);
+        Bytes out(data.size());
+        EXPECT_TRUE(inflater.inflateNext(out.data(), 12345));
+        EXPECT_TRUE(inflater.inflateNext(out.data() + 12345, out.size() - 12345));
+        EXPECT_EQ(out, data);
+        EXPECT_EQ(inflater.endedCleanly(), !trailing) << (trailing ? "a byte after the trailer" : "the control");
+    }
+}
+
 // What the end of a stream may hold that must fail the inflate or its end.
 TEST(PngStreamInflater, AStreamThatDoesNotEndCleanlyFails) {
     const Bytes data = farMatches(200000);

@@ -1,0 +1,191 @@
+// The fast path's streamed decode (ISA-L into a ring of rows, unfiltered group by group): photo-like
+// files of every layout take it and decode as through libpng, whatever the ring's size and
+// however the image data is split into chunks; damaged streams are declined (the libpng path then
+// refuses and prints as it does alone), never half decoded.
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PngDifferential.h"
+#include "support/PngTestCodec.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Layout {
+    const char* name;
+    pngtest::Format format;
+};
+
+const Layout kLayouts[] = {
+    {"grey", {0, 8, false}},           {"RGB", {2, 8, false}},
+    {"RGBA", {6, 8, false}},           {"palette 1-bit", {3, 1, false}},
+    {"palette 2-bit", {3, 2, false}},  {"palette 4-bit", {3, 4, false}},
+    {"palette 8-bit", {3, 8, false}},  {"grey 2-bit", {0, 2, false}},
+    {"grey 16-bit", {0, 16, false}},   {"RGB 16-bit", {2, 16, false}},
+    {"RGBA 16-bit", {6, 16, false}},   {"grey+alpha", {4, 8, false}},
+    {"grey+alpha 16-bit", {4, 16, false}}, {"RGB Adam7", {2, 8, true}},
+    {"RGBA Adam7", {6, 8, true}},      {"palette 2-bit Adam7", {3, 2, true}},
+    {"RGB 16-bit Adam7", {2, 16, true}}, {"grey+alpha Adam7", {4, 8, true}},
+};
+
+// A gradient under heavy noise, so that the stream compresses as little as a photo's (or less).
+Bytes photoLikeFile(const pngtest::Format& format, uint32_t width, uint32_t height) {
+    std::mt19937 random(width * 31 + height + uint32_t(format.colorType) * 7 + uint32_t(format.bitDepth));
+    const int channels = pngtest::channelsOf(format.colorType);
+    const uint32_t top = (1u << format.bitDepth) - 1;
+    std::vector<uint16_t> samples(size_t(width) * height * channels);
+    size_t i = 0;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c) {
+                const uint32_t gradient = (x + y + uint32_t(c) * 40) * top / (width + height + 120);
+                samples[i++] = uint16_t(std::min<uint32_t>(top, gradient + random() % (top / 4 + 2)));
+            }
+    pngtest::Extras extras;
+    if (format.colorType == 3)
+        for (uint32_t k = 0; k <= top; ++k) extras.palette.push_back({uint8_t(k * 255 / top), uint8_t(k), uint8_t(255 - k)});
+    return pngtest::encode(format, width, height, samples, extras);
+}
+
+// The image data joined, then given anew in chunks of the sizes asked for (the last size repeats),
+// the rest of the file kept.
+Bytes withImageData(const Bytes& file, const Bytes& stream, const std::vector<size_t>& chunkSizes) {
+    Bytes before, after;
+    bool seen = false;
+    for (const pngtest::Chunk& chunk : pngtest::chunksOf(file)) {
+        const Bytes whole(file.begin() + long(chunk.offset), file.begin() + long(chunk.offset + 12 + chunk.length));
+        if (chunk.type == "IDAT") seen = true;
+        else (seen ? after : before).insert((seen ? after : before).end(), whole.begin(), whole.end());
+    }
+    Bytes out = pngtest::signature();
+    out.insert(out.end(), before.begin(), before.end());
+    size_t at = 0;
+    for (size_t k = 0; at < stream.size(); ++k) {
+        const size_t size = std::min(chunkSizes[std::min(k, chunkSizes.size() - 1)], stream.size() - at);
+        const Bytes chunk = pngtest::makeChunk("IDAT", Bytes(stream.begin() + long(at), stream.begin() + long(at + size)));
+        out.insert(out.end(), chunk.begin(), chunk.end());
+        at += size;
+    }
+    out.insert(out.end(), after.begin(), after.end());
+    return out;
+}
+
+Bytes imageDataOf(const Bytes& file) {
+    Bytes stream;
+    for (const pngtest::Chunk& chunk : pngtest::chunksOf(file))
+        if (chunk.type == "IDAT")
+            stream.insert(stream.end(), file.begin() + long(chunk.offset + 8),
+                          file.begin() + long(chunk.offset + 8 + chunk.length));
+    return stream;
+}
+
+// By its ratio alone, every photo-like file of 64 KiB of rows or more streams, and decodes as
+// through libpng.
+TEST(PngStreamedDecode, PhotoLikeFilesOfEveryLayoutStreamAsLibpngDecodes) {
+    for (const Layout& layout : kLayouts) {
+        const uint32_t width = 157, bits = uint32_t(pngtest::channelsOf(layout.format.colorType) * layout.format.bitDepth);
+        const Bytes file = photoLikeFile(layout.format, width, (70000 / (1 + (width * bits + 7) / 8) + 1) | 1);
+        PngInflater used = PngInflater::none;
+        EXPECT_NE(decodePngFast(file.data(), file.size(), {}, &used), nullptr) << layout.name;
+        EXPECT_EQ(used, PngInflater::isal) << layout.name;
+        pngdiff::expectSameDecoding(file, layout.name);
+        const pngdiff::Outcome reference = pngdiff::decodeCapturing(file, true);
+        ASSERT_TRUE(reference.decoded && reference.printed.empty()) << layout.name; // the control
+    }
+}
+
+// Rings of four widest rows (the least), of odd sizes and of more than the whole image; image data
+// in chunks of one byte, then two (the zlib header split), then odd sizes: the same image.
+TEST(PngStreamedDecode, RingBoundariesAndChunksSplitRowsAndPassesAnywhere) {
+    for (const Layout& layout : kLayouts) {
+        const Bytes original = photoLikeFile(layout.format, 203, 61);
+        const Bytes rechunked = withImageData(original, imageDataOf(original), {1, 2, 3, 1001, 4099});
+        const pngdiff::Outcome reference = pngdiff::decodeCapturing(original, true);
+        ASSERT_TRUE(reference.decoded) << layout.name;
+        for (const Bytes* file : {&original, &rechunked}) {
+            for (size_t ringBytes : {size_t(1), size_t(1000), size_t(4099), size_t(70001), size_t(1) << 24}) {
+                const std::string what = std::string(layout.name) + ", ring of " + std::to_string(ringBytes) +
+                                         (file == &rechunked ? ", small chunks" : "");
+                PngInflater used = PngInflater::none;
+                const std::unique_ptr<Texture> image =
+                    decodePngFast(file->data(), file->size(), {PngFastOptions::Choice::streamed, ringBytes}, &used);
+                ASSERT_NE(image, nullptr) << what;
+                EXPECT_EQ(used, PngInflater::isal) << what;
+                EXPECT_TRUE(std::equal(reference.pixels.begin(), reference.pixels.end(), image->getData())) << what;
+            }
+        }
+    }
+}
+
+// Damage the stream's checks catch only at its end or past its first block: the file is declined
+// by the streamed decode, and decodes (or is refused, with the same lines) as through libpng.
+TEST(PngStreamedDecode, DamagedStreamsAreDeclinedAndLeftToLibpng) {
+    const Bytes original = photoLikeFile({2, 8, false}, 301, 211);
+    const Bytes stream = imageDataOf(original);
+    struct Case {
+        std::string what;
+        Bytes stream;
+    };
+    std::vector<Case> cases;
+    for (size_t at : {stream.size() * 3 / 4, stream.size() - 40}) {
+        Bytes damaged = stream;
+        damaged[at] ^= 0x24;
+        cases.push_back({"a later block damaged at byte " + std::to_string(at), damaged});
+    }
+    cases.push_back({"the trailer cut short", Bytes(stream.begin(), stream.end() - 2)});
+    cases.push_back({"the trailer missing", Bytes(stream.begin(), stream.end() - 4)});
+    cases.push_back({"cut inside the data", Bytes(stream.begin(), stream.begin() + long(stream.size() / 2))});
+    Bytes trailing = stream;
+    trailing.insert(trailing.end(), {1, 2, 3});
+    cases.push_back({"data after the stream", trailing});
+    Bytes badAdler = stream;
+    badAdler.back() ^= 0x40;
+    cases.push_back({"a wrong Adler-32", badAdler});
+
+    PngInflater used = PngInflater::none;
+    ASSERT_NE(decodePngFast(original.data(), original.size(), {}, &used), nullptr); // the control
+    ASSERT_EQ(used, PngInflater::isal);
+    for (const Case& c : cases) {
+        for (const std::vector<size_t>& chunks : {std::vector<size_t>{8192}, std::vector<size_t>{5, 777}}) {
+            const Bytes file = withImageData(original, c.stream, chunks);
+            used = PngInflater::none;
+            EXPECT_EQ(decodePngFast(file.data(), file.size(), {}, &used), nullptr) << c.what;
+            EXPECT_EQ(used, PngInflater::isal) << c.what;
+            pngdiff::expectSameDecoding(file, c.what);
+        }
+    }
+}
+
+// Flat image data stays with libdeflate, and so do small images; forced, they stream all the
+// same, with the same image.
+TEST(PngStreamedDecode, FlatImageDataAndSmallImagesAreInflatedWhole) {
+    const std::vector<uint16_t> flat(size_t(256) * 256 * 3, 77);
+    const Bytes file = pngtest::encode({2, 8, false}, 256, 256, flat);
+    PngInflater used = PngInflater::none;
+    const std::unique_ptr<Texture> whole = decodePngFast(file.data(), file.size(), {}, &used);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(used, PngInflater::libdeflate);
+    const std::unique_ptr<Texture> streamed =
+        decodePngFast(file.data(), file.size(), {PngFastOptions::Choice::streamed, 0}, &used);
+    ASSERT_NE(streamed, nullptr);
+    EXPECT_EQ(used, PngInflater::isal);
+    EXPECT_TRUE(std::equal(whole->getData(), whole->getData() + flat.size(), streamed->getData()));
+
+    const Bytes small = photoLikeFile({2, 8, false}, 64, 64);
+    const std::unique_ptr<Texture> smallWhole = decodePngFast(small.data(), small.size(), {}, &used);
+    ASSERT_NE(smallWhole, nullptr);
+    EXPECT_EQ(used, PngInflater::libdeflate);
+    const std::unique_ptr<Texture> smallStreamed =
+        decodePngFast(small.data(), small.size(), {PngFastOptions::Choice::streamed, 0}, &used);
+    ASSERT_NE(smallStreamed, nullptr);
+    EXPECT_EQ(used, PngInflater::isal);
+    EXPECT_TRUE(std::equal(smallWhole->getData(), smallWhole->getData() + 64 * 64 * 3, smallStreamed->getData()));
+}
+
+} // namespace
