@@ -10,6 +10,7 @@
 
 #include "base/ByteReader.h"
 #include "base/DeflateBlockHeader.h"
+#include "base/KnownInflateDifferences.h"
 #include "base/HeapBuffer.h"
 #include "base/HugePageAdvice.h"
 #include "base/ImageLimits.h"
@@ -154,6 +155,12 @@ InflatedRows inflateRows(const PngLayout& layout, size_t filteredBytes, uint8_t*
     if (!windowCoversOutput(input, filteredBytes) || !deflateFirstBlockReadsAsZlib(input + kHeader, deflateBytes)) {
         used = PngInflater::zlib;
         if (!inflateWithZlib(input, layout.imageDataBytes, inflated.rows.get(), filteredBytes)) return {};
+        // zlib given the whole output at once reads a distance beyond the declared window, which
+        // libpng's inflate, a row at a time, refuses: such a stream is libpng's to judge.
+        const size_t window = size_t(1) << ((input[0] >> 4) + 8);
+        if (!windowCoversOutput(input, filteredBytes) &&
+            walkDeflateAsLibdeflate(input + kHeader, deflateBytes).farthestDistance > window)
+            return {};
     } else {
         used = PngInflater::libdeflate;
         std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());

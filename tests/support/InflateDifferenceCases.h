@@ -253,4 +253,68 @@ inline std::string zipOf(const InflateDifferenceCase& c) {
     return zipfixture::zipOf({member});
 }
 
+// Image data as a photo-like PNG's: a megabyte of filtered rows that hardly compress (grey,
+// 1023 x 1024, filter None, noise pixels), which the fast path streams through ISA-L, with a
+// region of zeros (rows of black pixels) at its start or its end. The region's last blockZeros
+// bytes (its first for a block that comes first) are the given block's output, the rest is in
+// stored blocks.
+struct PhotoImageData {
+    static constexpr uint32_t kWidth = 1023, kHeight = 1024;
+    std::string deflate;  // raw
+    std::string filtered; // what it inflates to
+};
+
+inline PhotoImageData photoImageData(const InflateDifferenceBlock& block, size_t blockZeros, size_t zeroRegion,
+                                     bool blockFirst) {
+    constexpr size_t kStride = 1 + PhotoImageData::kWidth, kBytes = kStride * PhotoImageData::kHeight;
+    PhotoImageData data;
+    data.filtered.resize(kBytes);
+    uint32_t noise = 12345;
+    for (size_t i = 0; i < kBytes; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        data.filtered[i] = i % kStride == 0 ? '\0' : char(noise >> 23);
+    }
+    const size_t zerosAt = blockFirst ? 0 : kBytes - zeroRegion;
+    std::fill(data.filtered.begin() + long(zerosAt), data.filtered.begin() + long(zerosAt + zeroRegion), '\0');
+    DeflateWriter w;
+    auto storedBlocks = [&](size_t from, size_t to, bool finalLast) {
+        for (size_t at = from; at < to; at += 65535) {
+            const size_t bytes = std::min<size_t>(65535, to - at);
+            w.storedBlock(finalLast && at + bytes == to, data.filtered.substr(at, bytes));
+        }
+    };
+    if (blockFirst) {
+        block(w, false);
+        storedBlocks(blockZeros, kBytes, true);
+    } else {
+        storedBlocks(0, kBytes - blockZeros, false);
+        block(w, true);
+    }
+    data.deflate = w.bytes();
+    return data;
+}
+
+// A grey 8-bit PNG of the photo's size whose image data is the zlib stream, in chunks of 100,000
+// bytes.
+inline std::vector<uint8_t> photoPngOf(const std::vector<uint8_t>& zlibStream) {
+    std::vector<uint8_t> file = pngtest::signature();
+    auto add = [&](const std::vector<uint8_t>& chunk) { file.insert(file.end(), chunk.begin(), chunk.end()); };
+    add(pngtest::makeChunk("IHDR", pngtest::ihdrData(PhotoImageData::kWidth, PhotoImageData::kHeight, 8, 0)));
+    for (size_t at = 0; at < zlibStream.size(); at += 100000)
+        add(pngtest::makeChunk("IDAT", std::vector<uint8_t>(zlibStream.begin() + long(at),
+                                                            zlibStream.begin() + long(std::min(zlibStream.size(), at + 100000)))));
+    add(pngtest::makeChunk("IEND", {}));
+    return file;
+}
+
+// The image the loader makes of the filtered rows (filter None): the rows bottom first.
+inline std::vector<uint8_t> photoPixelsOf(const PhotoImageData& data) {
+    constexpr size_t kStride = 1 + PhotoImageData::kWidth;
+    std::vector<uint8_t> pixels;
+    for (size_t y = PhotoImageData::kHeight; y-- > 0;)
+        pixels.insert(pixels.end(), data.filtered.begin() + long(y * kStride + 1),
+                      data.filtered.begin() + long((y + 1) * kStride));
+    return pixels;
+}
+
 } // namespace testsupport
