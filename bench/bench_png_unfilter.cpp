@@ -41,11 +41,18 @@ FilteredImage filteredRowsOf(const std::vector<uint8_t>& file) {
     return image;
 }
 
+// Each made on first use, so that a filtered run encodes only its own.
 const FilteredImage& pictureFor(const benchmark::State& state) {
-    static const FilteredImage pictures[] = {filteredRowsOf(benchsupport::pngFlatRgbFile()),
-                                             filteredRowsOf(benchsupport::pngPhotoRgbFile()),
-                                             filteredRowsOf(benchsupport::pngPhotoRgbaFile())};
-    return pictures[state.range(0)];
+    if (state.range(0) == 0) {
+        static const FilteredImage flat = filteredRowsOf(benchsupport::pngFlatRgbFile());
+        return flat;
+    }
+    if (state.range(0) == 1) {
+        static const FilteredImage photo = filteredRowsOf(benchsupport::pngPhotoRgbFile());
+        return photo;
+    }
+    static const FilteredImage photoWithAlpha = filteredRowsOf(benchsupport::pngPhotoRgbaFile());
+    return photoWithAlpha;
 }
 
 void label(benchmark::State& state) {

@@ -145,17 +145,37 @@ bool looksLeft(uint8_t filterType) {
 }
 
 #if defined(__SSE2__)
+// Whether the four rows' raw bytes are mostly zero where they lie side by side, as a flat
+// picture's are: at least half of a sample of 16-byte spans (one in four) zero in every row.
+bool rawMostlyZero(const uint8_t* const raws[4], size_t rowBytes) {
+    size_t sampled = 0, zero = 0;
+    for (size_t i = 0; i + 16 <= rowBytes; i += 64, ++sampled) {
+        __m128i bits = _mm_setzero_si128();
+        for (int k = 0; k < 4; ++k)
+            bits = _mm_or_si128(bits, _mm_loadu_si128(reinterpret_cast<const __m128i*>(raws[k] + i)));
+        zero += _mm_movemask_epi8(_mm_cmpeq_epi8(bits, _mm_setzero_si128())) == 0xFFFF ? 1 : 0;
+    }
+    return sampled > 0 && 2 * zero >= sampled;
+}
+
 // Whether four rows are worth the side-by-side chain rather than pairs or single rows, as measured:
 // the chain pays about a dozen single steps at each row's two ends, so narrow rows are not; with
 // 3- and 4-byte pixels the pairs beat it unless three or four of the rows look left, whatever
 // their filters (with three, one pair would go as two single rows; a flat screenshot mixing
-// Paeth with Up and Sub 43 ms -> 41 ms, a photo unchanged); with 1- and 2-byte pixels, whose
-// other code is scalar, two rows looking left suffice.
-bool worthFourRowChain(const uint8_t filterTypes[4], size_t rowBytes, int pixelBytes) {
+// Paeth with Up and Sub 43 ms -> 41 ms, a photo unchanged), or a Paeth row's raw bytes are mostly
+// zero, where the chain's shortcut for such blocks pays (ZeroRawShortcut); with 1- and 2-byte
+// pixels, whose other code is scalar, two rows looking left suffice.
+bool worthFourRowChain(const uint8_t filterTypes[4], const uint8_t* const raws[4], size_t rowBytes,
+                       int pixelBytes) {
     int lookingLeft = 0;
-    for (int k = 0; k < 4; ++k) lookingLeft += looksLeft(filterTypes[k]) ? 1 : 0;
+    bool anyPaeth = false;
+    for (int k = 0; k < 4; ++k) {
+        lookingLeft += looksLeft(filterTypes[k]) ? 1 : 0;
+        anyPaeth = anyPaeth || filterTypes[k] == kPngPaeth;
+    }
     if (pixelBytes <= 2) return rowBytes >= 16 && lookingLeft >= 2;
-    return rowBytes / size_t(pixelBytes) >= 96 && lookingLeft >= 3;
+    if (rowBytes / size_t(pixelBytes) < 96) return false;
+    return lookingLeft >= 3 || (anyPaeth && rawMostlyZero(raws, rowBytes));
 }
 #endif
 
@@ -179,27 +199,31 @@ bool unfilterPngRowPair(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, c
 }
 
 bool unfilterPngRowQuad(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
-                        uint8_t* const outs[4], size_t rowBytes, int pixelBytes) {
+                        uint8_t* const outs[4], size_t rowBytes, int pixelBytes, size_t* shortcutBlocks) {
     for (int k = 0; k < 4; ++k)
         if (filterTypes[k] > kPngPaeth) return false;
 #if defined(__SSE2__)
-    if (worthFourRowChain(filterTypes, rowBytes, pixelBytes)) {
+    if (worthFourRowChain(filterTypes, raws, rowBytes, pixelBytes)) {
+        size_t ignored = 0;
+        size_t& count = shortcutBlocks != nullptr ? *shortcutBlocks : ignored;
         if (pixelBytes == 4) {
-            unfilterFourRowsWith<FourBytePixels>(filterTypes, raws, prior, outs, rowBytes);
+            unfilterFourRowsWith<FourBytePixels>(filterTypes, raws, prior, outs, rowBytes, count);
             return true;
         }
         if (pixelBytes == 1) {
-            unfilterFourRowsWith<OneBytePixels>(filterTypes, raws, prior, outs, rowBytes);
+            unfilterFourRowsWith<OneBytePixels>(filterTypes, raws, prior, outs, rowBytes, count);
             return true;
         }
         if (pixelBytes == 2) {
-            unfilterFourRowsWith<TwoBytePixels>(filterTypes, raws, prior, outs, rowBytes);
+            unfilterFourRowsWith<TwoBytePixels>(filterTypes, raws, prior, outs, rowBytes, count);
             return true;
         }
         if (pixelBytes == 3 && pngSsse3KernelUsable() &&
-            unfilterFourRowsOfThreeBytesSsse3(filterTypes, raws, prior, outs, rowBytes))
+            unfilterFourRowsOfThreeBytesSsse3(filterTypes, raws, prior, outs, rowBytes, count))
             return true;
     }
+#else
+    (void)shortcutBlocks;
 #endif
     return unfilterPngRowPair(filterTypes[0], raws[0], filterTypes[1], raws[1], prior, outs[0], outs[1], rowBytes,
                               pixelBytes) &&

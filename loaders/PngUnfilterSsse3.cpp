@@ -29,8 +29,9 @@ bool pngSsse3KernelUsable() {
 }
 
 bool unfilterFourRowsOfThreeBytesSsse3(const uint8_t filterTypes[4], const uint8_t* const raws[4],
-                                       const uint8_t* prior, uint8_t* const outs[4], size_t rowBytes) {
-    unfilterFourRowsWith<ThreeBytePixels>(filterTypes, raws, prior, outs, rowBytes);
+                                       const uint8_t* prior, uint8_t* const outs[4], size_t rowBytes,
+                                       size_t& shortcutBlocks) {
+    unfilterFourRowsWith<ThreeBytePixels>(filterTypes, raws, prior, outs, rowBytes, shortcutBlocks);
     return true;
 }
 
@@ -39,7 +40,7 @@ bool unfilterFourRowsOfThreeBytesSsse3(const uint8_t filterTypes[4], const uint8
 bool pngSsse3KernelUsable() { return false; }
 
 bool unfilterFourRowsOfThreeBytesSsse3(const uint8_t*, const uint8_t* const*, const uint8_t*, uint8_t* const*,
-                                       size_t) {
+                                       size_t, size_t&) {
     return false;
 }
 

@@ -29,8 +29,9 @@ bool unfilterPngRowPair(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, c
                         const uint8_t* prior, uint8_t* outA, uint8_t* outB, size_t rowBytes, int pixelBytes);
 
 // Four consecutive rows, each below the one before it and the first below prior: the same as four
-// unfilterPngRow calls. When any of them looks left and the rows are not narrow, the four run
+// unfilterPngRow calls. When enough of them look left and the rows are not narrow, the four run
 // side by side, one pixel apart, in one chain of SIMD steps. False when a filter type is beyond 4
-// (nothing is written then).
+// (nothing is written then). shortcutBlocks, when given, is increased by the blocks of four
+// steps that the chain took the short way (raw bytes all zero in a group with Paeth rows).
 bool unfilterPngRowQuad(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
-                        uint8_t* const outs[4], size_t rowBytes, int pixelBytes);
+                        uint8_t* const outs[4], size_t rowBytes, int pixelBytes, size_t* shortcutBlocks = nullptr);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include <emmintrin.h>
 
@@ -127,6 +128,44 @@ struct MixedStep {
     }
 };
 
+// A block of four steps whose raw bytes are all zero, in a group with Paeth rows, where each Paeth
+// lane's pixel to the left equals the one above-left of its next pixel (a == c): Paeth then
+// predicts b, as Up does (a == c makes pb zero, and pa = pc; b == c would make a, which is b too),
+// and the next step finds a == c again. So such blocks go as Up, Sub, Average and None do, a few
+// instructions a step instead of Paeth's long chain; on flat pictures, where rows repeat the rows
+// above, that is most blocks (a 4096x4096 screenshot: 790,000 of 1,050,000).
+struct ZeroRawShortcut {
+    __m128i upLike, sub, average, paeth;
+    bool allUpLike, anyAverage;
+    explicit ZeroRawShortcut(const uint8_t filterTypes[4]) {
+        auto lanesWith = [filterTypes](bool (*wanted)(uint8_t)) {
+            auto lane = [&](int k) { return wanted(filterTypes[k]) ? -1 : 0; };
+            return _mm_set_epi32(lane(3), lane(2), lane(1), lane(0));
+        };
+        upLike = lanesWith([](uint8_t type) { return type == kPngUp || type == kPngPaeth; });
+        sub = lanesWith([](uint8_t type) { return type == kPngSub; });
+        average = lanesWith([](uint8_t type) { return type == kPngAverage; });
+        paeth = lanesWith([](uint8_t type) { return type == kPngPaeth; });
+        allUpLike = _mm_movemask_epi8(upLike) == 0xFFFF;
+        anyAverage = _mm_movemask_epi8(average) != 0;
+    }
+    // rawBits: the block's raw bytes of all four rows ORed together; a and c of its first step.
+    bool applies(__m128i rawBits, __m128i a, __m128i c) const {
+        const __m128i unready = _mm_andnot_si128(_mm_cmpeq_epi32(a, c), paeth);
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(rawBits, unready), _mm_setzero_si128())) == 0xFFFF;
+    }
+    // A step with all raw bytes zero.
+    __m128i operator()(__m128i, __m128i a, __m128i b, __m128i) const {
+        if (allUpLike) return b;
+        __m128i predicted = _mm_or_si128(_mm_and_si128(sub, a), _mm_and_si128(upLike, b));
+        if (anyAverage) predicted = _mm_or_si128(predicted, _mm_and_si128(average, averagePrediction(a, b)));
+        return predicted;
+    }
+};
+
+// For groups without Paeth rows, whose steps are short anyway.
+struct NoShortcut {};
+
 // Four pixels of a row to and from the four 32-bit lanes of a register. kSpan is the bytes a load
 // reads and a store writes from the first pixel; beyond the four pixels a store leaves bytes that
 // the next pixels of the row overwrite.
@@ -176,69 +215,100 @@ inline void transpose4(__m128i& r0, __m128i& r1, __m128i& r2, __m128i& r3) {
     r3 = _mm_unpackhi_epi64(t2, t3);
 }
 
+// The chain's state: a, each lane's pixel made last, and b, the pixel above it (the next step's c).
+struct FourRowChain {
+    __m128i a = _mm_setzero_si128(), b = _mm_setzero_si128();
+    template <typename Step>
+    __m128i advance(const Step& step, __m128i raw, __m128i above) {
+        const __m128i nextB = _mm_or_si128(_mm_slli_si128(a, 4), above);
+        a = step(raw, a, nextB, b);
+        b = nextB;
+        return a;
+    }
+};
+
+// A step where a lane is before or past its row, or too near its end for a whole load or store:
+// exactly kBpp bytes per lane.
+template <typename Pixels, typename Step>
+inline void edgeStepOfFourRows(FourRowChain& chain, const Step& step, size_t t, const uint8_t* const raws[4],
+                               const uint8_t* prior, uint8_t* const outs[4], size_t pixels) {
+    constexpr size_t kBpp = Pixels::kBpp;
+    alignas(16) uint8_t lanes[16] = {};
+    for (size_t k = 0; k < 4; ++k)
+        if (t >= k && t - k < pixels) std::memcpy(lanes + 4 * k, raws[k] + (t - k) * kBpp, kBpp);
+    const __m128i above = t < pixels ? loadExact(prior + t * kBpp, kBpp) : _mm_setzero_si128();
+    __m128i made = chain.advance(step, _mm_load_si128(reinterpret_cast<const __m128i*>(lanes)), above);
+    // A lane that has not reached its row yet stays zero: its row's left edge.
+    if (t < 3) made = chain.a = _mm_and_si128(made, _mm_set_epi32(0, t >= 2 ? -1 : 0, t >= 1 ? -1 : 0, -1));
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), made);
+    for (size_t k = 0; k < 4; ++k)
+        if (t >= k && t - k < pixels) std::memcpy(outs[k] + (t - k) * kBpp, lanes + 4 * k, kBpp);
+}
+
 // Four consecutive rows in the four 32-bit lanes of one register, row k one pixel behind row k - 1:
 // lane k works on pixel t - k at step t, so the pixel above it is what lane k - 1 made one step
 // before (the register shifted up a lane; lane 0 takes the prior row's pixel), and the one
 // above-left is the previous step's above. One dependency chain then carries four rows.
 // The middle of the rows goes four steps at a time: four pixels of each row loaded, turned into
-// the four steps' registers, and turned back to be stored. The steps where a lane is before or
-// past its row, or too near its end for a whole load or store, move exactly kBpp bytes per lane.
-template <typename Pixels, typename Step>
+// the four steps' registers, and turned back to be stored; blocks that the shortcut covers skip
+// the step's own work.
+template <typename Pixels, typename Step, typename Shortcut>
 inline void unfilterFourRows(const uint8_t* const raws[4], const uint8_t* prior, uint8_t* const outs[4], size_t n,
-                             Step step) {
+                             Step step, Shortcut shortcut, size_t& shortcutBlocks) {
     constexpr size_t kBpp = Pixels::kBpp;
     const size_t pixels = n / kBpp;
-    __m128i a = _mm_setzero_si128(), b = _mm_setzero_si128();
-
-    auto advance = [&](__m128i raw, __m128i above) {
-        const __m128i nextB = _mm_or_si128(_mm_slli_si128(a, 4), above);
-        a = step(raw, a, nextB, b);
-        b = nextB;
-        return a;
-    };
-    auto edgeStep = [&](size_t t) {
-        alignas(16) uint8_t lanes[16] = {};
-        for (size_t k = 0; k < 4; ++k)
-            if (t >= k && t - k < pixels) std::memcpy(lanes + 4 * k, raws[k] + (t - k) * kBpp, kBpp);
-        const __m128i above = t < pixels ? loadExact(prior + t * kBpp, kBpp) : _mm_setzero_si128();
-        advance(_mm_load_si128(reinterpret_cast<const __m128i*>(lanes)), above);
-        // A lane that has not reached its row yet stays zero: its row's left edge.
-        if (t < 3) a = _mm_and_si128(a, _mm_set_epi32(0, t >= 2 ? -1 : 0, t >= 1 ? -1 : 0, -1));
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), a);
-        for (size_t k = 0; k < 4; ++k)
-            if (t >= k && t - k < pixels) std::memcpy(outs[k] + (t - k) * kBpp, lanes + 4 * k, kBpp);
-    };
-
+    FourRowChain chain;
     size_t t = 0;
-    for (; t < 3; ++t) edgeStep(t);
+    for (; t < 3; ++t) edgeStepOfFourRows<Pixels>(chain, step, t, raws, prior, outs, pixels);
     // Row 0 is furthest along, so its span bounds every row's (and the prior row's).
     for (; t * kBpp + Pixels::kSpan <= n; t += 4) {
         __m128i s0 = Pixels::load(raws[0] + t * kBpp), s1 = Pixels::load(raws[1] + (t - 1) * kBpp);
         __m128i s2 = Pixels::load(raws[2] + (t - 2) * kBpp), s3 = Pixels::load(raws[3] + (t - 3) * kBpp);
-        transpose4(s0, s1, s2, s3);
         const __m128i above = Pixels::load(prior + t * kBpp);
-        s0 = advance(s0, laneToFirst<0>(above));
-        s1 = advance(s1, laneToFirst<1>(above));
-        s2 = advance(s2, laneToFirst<2>(above));
-        s3 = advance(s3, laneToFirst<3>(above));
+        bool shortcutTaken = false;
+        if constexpr (!std::is_same_v<Shortcut, NoShortcut>) {
+            const __m128i rawBits = _mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3));
+            if (shortcut.applies(rawBits, chain.a, chain.b)) {
+                const __m128i none = _mm_setzero_si128();
+                s0 = chain.advance(shortcut, none, laneToFirst<0>(above));
+                s1 = chain.advance(shortcut, none, laneToFirst<1>(above));
+                s2 = chain.advance(shortcut, none, laneToFirst<2>(above));
+                s3 = chain.advance(shortcut, none, laneToFirst<3>(above));
+                shortcutTaken = true;
+                ++shortcutBlocks;
+            }
+        }
+        if (!shortcutTaken) {
+            transpose4(s0, s1, s2, s3);
+            s0 = chain.advance(step, s0, laneToFirst<0>(above));
+            s1 = chain.advance(step, s1, laneToFirst<1>(above));
+            s2 = chain.advance(step, s2, laneToFirst<2>(above));
+            s3 = chain.advance(step, s3, laneToFirst<3>(above));
+        }
         transpose4(s0, s1, s2, s3);
         Pixels::store(outs[0] + t * kBpp, s0);
         Pixels::store(outs[1] + (t - 1) * kBpp, s1);
         Pixels::store(outs[2] + (t - 2) * kBpp, s2);
         Pixels::store(outs[3] + (t - 3) * kBpp, s3);
     }
-    for (; t < pixels + 3; ++t) edgeStep(t);
+    for (; t < pixels + 3; ++t) edgeStepOfFourRows<Pixels>(chain, step, t, raws, prior, outs, pixels);
 }
 
+// shortcutBlocks: incremented for each block of four steps that the shortcut took.
 template <typename Pixels>
 inline void unfilterFourRowsWith(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
-                                 uint8_t* const outs[4], size_t n) {
+                                 uint8_t* const outs[4], size_t n, size_t& shortcutBlocks) {
     const uint8_t first = filterTypes[0];
     const bool alike = filterTypes[1] == first && filterTypes[2] == first && filterTypes[3] == first;
-    if (alike && first == kPngSub) unfilterFourRows<Pixels>(raws, prior, outs, n, SubStep());
-    else if (alike && first == kPngAverage) unfilterFourRows<Pixels>(raws, prior, outs, n, AverageStep());
-    else if (alike && first == kPngPaeth) unfilterFourRows<Pixels>(raws, prior, outs, n, WidePaethStep());
-    else unfilterFourRows<Pixels>(raws, prior, outs, n, MixedStep(filterTypes));
+    const NoShortcut none;
+    size_t& count = shortcutBlocks;
+    if (alike && first == kPngSub) unfilterFourRows<Pixels>(raws, prior, outs, n, SubStep(), none, count);
+    else if (alike && first == kPngAverage) unfilterFourRows<Pixels>(raws, prior, outs, n, AverageStep(), none, count);
+    else if (alike && first == kPngPaeth)
+        unfilterFourRows<Pixels>(raws, prior, outs, n, WidePaethStep(), ZeroRawShortcut(filterTypes), count);
+    else if (MixedStep mixed(filterTypes); mixed.anyPaeth)
+        unfilterFourRows<Pixels>(raws, prior, outs, n, mixed, ZeroRawShortcut(filterTypes), count);
+    else unfilterFourRows<Pixels>(raws, prior, outs, n, mixed, none, count);
 }
 
 } // namespace

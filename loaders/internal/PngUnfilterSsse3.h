@@ -9,7 +9,9 @@
 // True when this processor has SSSE3 and the kernel was built for it.
 bool pngSsse3KernelUsable();
 
-// As unfilterPngRowQuad for rows of 3-byte pixels whose filter types are all defined; false,
+// As unfilterPngRowQuad for rows of 3-byte pixels whose filter types are all defined, on the
+// side-by-side chain, adding to shortcutBlocks the blocks its zero-raw shortcut took; false,
 // without writing, when the kernel was not built.
 bool unfilterFourRowsOfThreeBytesSsse3(const uint8_t filterTypes[4], const uint8_t* const raws[4],
-                                       const uint8_t* prior, uint8_t* const outs[4], size_t rowBytes);
+                                       const uint8_t* prior, uint8_t* const outs[4], size_t rowBytes,
+                                       size_t& shortcutBlocks);

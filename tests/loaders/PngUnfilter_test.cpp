@@ -4,6 +4,9 @@
 #include "loaders/internal/PngUnfilter.h"
 #include "loaders/internal/PngUnfilterSsse3.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -98,6 +101,98 @@ TEST(PngUnfilter, RowQuadsMatchFourScalarRows) {
     uint8_t* outs[4] = {out.data(), out.data(), out.data(), out.data()};
     const uint8_t badFilters[4] = {3, 3, 3, 5};
     EXPECT_FALSE(unfilterPngRowQuad(badFilters, raws, prior.data(), outs, 8, 4));
+}
+
+// A flat picture's five rows (the prior row and four below it), as screenshots have them: runs of
+// a few colours, each row mostly the row above with a span or two repainted.
+std::vector<std::vector<uint8_t>> flatRows(size_t pixels, int bpp, std::mt19937& random) {
+    const size_t n = pixels * size_t(bpp);
+    std::vector<std::vector<uint8_t>> rows(5, std::vector<uint8_t>(n));
+    auto paint = [&](std::vector<uint8_t>& row, size_t from, size_t to) {
+        const uint8_t colour = uint8_t(random() % 4 * 60);
+        for (size_t i = from * size_t(bpp); i < to * size_t(bpp); ++i) row[i] = uint8_t(colour + i % size_t(bpp));
+    };
+    for (size_t x = 0; x < pixels;) {
+        const size_t run = std::min(pixels - x, size_t(1 + random() % 40));
+        paint(rows[0], x, x + run);
+        x += run;
+    }
+    for (size_t k = 1; k < 5; ++k) {
+        rows[k] = rows[k - 1];
+        for (uint32_t spans = random() % 3; spans > 0; --spans) {
+            const size_t from = random() % pixels;
+            paint(rows[k], from, std::min(pixels, from + 1 + random() % 12));
+        }
+    }
+    return rows;
+}
+
+// The filtered bytes of a row: each byte less its filter's prediction, as an encoder makes them.
+std::vector<uint8_t> filterRow(uint8_t filter, const std::vector<uint8_t>& row, const std::vector<uint8_t>& above,
+                               int bpp) {
+    std::vector<uint8_t> raw(row.size());
+    for (size_t i = 0; i < row.size(); ++i) {
+        const int a = i >= size_t(bpp) ? row[i - size_t(bpp)] : 0, b = above[i];
+        const int c = i >= size_t(bpp) ? above[i - size_t(bpp)] : 0;
+        const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+        const int predictions[5] = {0, a, b, (a + b) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? b : c};
+        raw[i] = uint8_t(row[i] - predictions[filter]);
+    }
+    return raw;
+}
+
+// Flat pictures, whose raw bytes are mostly zero, through groups of four rows: every filter mix,
+// pixel size and width around the chain's blocks and ends gives the scalar code's bytes, the
+// picture's own, and groups with Paeth rows take the chain's shortcut for zero blocks (counted),
+// also where only one of the four rows is Paeth.
+TEST(PngUnfilter, FlatRowQuadsTakeTheZeroShortcutAndMatchTheScalarCode) {
+    std::mt19937 random(17);
+    std::map<int, size_t> shortcutsByBpp;
+    size_t singlePaethShortcuts = 0;
+    for (int bpp : {1, 2, 3, 4, 6, 8}) {
+        for (int combination = 0; combination < 625; ++combination) {
+            uint8_t filters[4];
+            for (int k = 0, rest = combination; k < 4; ++k, rest /= 5) filters[k] = uint8_t(rest % 5);
+            for (size_t pixels : {1, 2, 3, 5, 16, 17, 31, 95, 96, 97, 98, 99, 131, 300}) {
+                const size_t n = pixels * size_t(bpp);
+                const std::vector<std::vector<uint8_t>> picture = flatRows(pixels, bpp, random);
+                std::vector<std::vector<uint8_t>> raw(4), out(4, std::vector<uint8_t>(n, 0xEE)), ref(4);
+                const uint8_t* raws[4];
+                uint8_t* outs[4];
+                for (int k = 0; k < 4; ++k) {
+                    raw[k] = filterRow(filters[k], picture[k + 1], picture[k], bpp);
+                    raws[k] = raw[k].data();
+                    outs[k] = out[k].data();
+                    ref[k].assign(n, 0);
+                }
+                size_t shortcuts = 0;
+                ASSERT_TRUE(unfilterPngRowQuad(filters, raws, picture[0].data(), outs, n, bpp, &shortcuts));
+                for (int k = 0; k < 4; ++k) {
+                    const uint8_t* above = k == 0 ? picture[0].data() : ref[k - 1].data();
+                    ASSERT_TRUE(unfilterPngRowScalar(filters[k], raw[k].data(), above, ref[k].data(), n, bpp));
+                }
+                for (int k = 0; k < 4; ++k) {
+                    ASSERT_EQ(ref[k], picture[k + 1]) << "the encoder here and the scalar code disagree";
+                    ASSERT_EQ(out[k], ref[k]) << "bpp " << bpp << " filters " << int(filters[0]) << int(filters[1])
+                                              << int(filters[2]) << int(filters[3]) << " pixels " << pixels
+                                              << " row " << k;
+                }
+                shortcutsByBpp[bpp] += shortcuts;
+                const int paethRows = (filters[0] == 4) + (filters[1] == 4) + (filters[2] == 4) + (filters[3] == 4);
+                if (paethRows == 0) {
+                    EXPECT_EQ(shortcuts, 0u);
+                }
+                if (paethRows == 1 && bpp >= 3) singlePaethShortcuts += shortcuts;
+            }
+        }
+    }
+    for (int bpp : {1, 2, 4}) EXPECT_GT(shortcutsByBpp[bpp], 1000u) << "bpp " << bpp;
+    if (pngSsse3KernelUsable()) {
+        EXPECT_GT(shortcutsByBpp[3], 1000u);
+    }
+    EXPECT_GT(singlePaethShortcuts, 100u);
+    // 6- and 8-byte pixels have no four-row chain.
+    EXPECT_EQ(shortcutsByBpp[6] + shortcutsByBpp[8], 0u);
 }
 
 // The 3-byte kernel needs its own build flags; without them RGB rows would silently fall back to
