@@ -10,6 +10,9 @@
 #include <type_traits>
 
 #include <emmintrin.h>
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#endif
 
 #include "loaders/internal/PngUnfilter.h"
 
@@ -48,9 +51,12 @@ inline void storeExact(uint8_t* p, __m128i v, size_t bpp) {
     std::memcpy(p, bytes, bpp);
 }
 
-inline __m128i absolute16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
 inline __m128i select(__m128i mask, __m128i whenSet, __m128i otherwise) {
+#if defined(__SSE4_1__)
+    return _mm_blendv_epi8(otherwise, whenSet, mask);
+#else
     return _mm_or_si128(_mm_and_si128(mask, whenSet), _mm_andnot_si128(mask, otherwise));
+#endif
 }
 
 struct SubStep {
@@ -68,36 +74,31 @@ struct AverageStep {
     }
 };
 
-// The Paeth predictor on 16-bit lanes. Ties go to a, then b, as in the scalar predictor.
-inline __m128i paethOfWords(__m128i a16, __m128i b16, __m128i c16) {
-    const __m128i p = _mm_sub_epi16(b16, c16);
-    const __m128i q = _mm_sub_epi16(a16, c16);
-    const __m128i pa = absolute16(p);
-    const __m128i pb = absolute16(q);
-    const __m128i pc = absolute16(_mm_add_epi16(p, q));
-    const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
-    return select(_mm_cmpeq_epi16(smallest, pa), a16, select(_mm_cmpeq_epi16(smallest, pb), b16, c16));
+// |x - y| of unsigned bytes.
+inline __m128i absoluteDifference(__m128i x, __m128i y) { return _mm_or_si128(_mm_subs_epu8(x, y), _mm_subs_epu8(y, x)); }
+// 0xff where x <= y, unsigned bytes.
+inline __m128i notAbove(__m128i x, __m128i y) { return _mm_cmpeq_epi8(_mm_subs_epu8(x, y), _mm_setzero_si128()); }
+
+// The Paeth predictor on all sixteen bytes, without widening: pa = |b - c| and pb = |a - c|;
+// pc = |(a - c) + (b - c)| is pa + pb where a - c and b - c have the same sign and |pa - pb|
+// where not (either where one is zero). The sum may saturate at 255, which changes no comparison:
+// then it is at least both pa and pb either way. Ties go to a, then b, as in the scalar predictor.
+inline __m128i paethPrediction(__m128i a, __m128i b, __m128i c) {
+    const __m128i pa = absoluteDifference(b, c);
+    const __m128i pb = absoluteDifference(a, c);
+    const __m128i signsDiffer = _mm_xor_si128(notAbove(c, a), notAbove(c, b));
+    const __m128i pc = select(signsDiffer, absoluteDifference(pa, pb), _mm_adds_epu8(pa, pb));
+    const __m128i bOrC = select(notAbove(pb, pc), b, c);
+    return select(notAbove(pa, _mm_min_epu8(pb, pc)), a, bOrC);
 }
 
-// Paeth on the low eight bytes, where the one-pixel kernels keep their pixels.
+// Paeth on the low eight bytes, where the one-pixel kernels keep their pixels (the other bytes
+// are worked on too, and ignored).
 struct PaethStep {
     __m128i operator()(__m128i raw, __m128i a, __m128i b, __m128i c) const {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i nearest =
-            paethOfWords(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
-        return _mm_add_epi8(raw, _mm_packus_epi16(nearest, zero));
+        return _mm_add_epi8(raw, paethPrediction(a, b, c));
     }
 };
-
-// Paeth over all sixteen bytes.
-inline __m128i paethPrediction(__m128i a, __m128i b, __m128i c) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i low =
-        paethOfWords(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
-    const __m128i high =
-        paethOfWords(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
-    return _mm_packus_epi16(low, high);
-}
 
 struct WidePaethStep {
     __m128i operator()(__m128i raw, __m128i a, __m128i b, __m128i c) const {
@@ -215,17 +216,29 @@ inline void transpose4(__m128i& r0, __m128i& r1, __m128i& r2, __m128i& r3) {
     r3 = _mm_unpackhi_epi64(t2, t3);
 }
 
-// The chain's state: a, each lane's pixel made last, and b, the pixel above it (the next step's c).
+// Row k of a group runs kLag pixels behind row k - 1: the pixel above a lane's is then what the
+// lane before made kLag steps earlier, and with two the Paeth and Average predictors have their b
+// and c a step before they need them, off the chain (with one: a 4096x4096 photo's Average rows
+// 10.8 ms, random Paeth rows 29 ns a block of four steps; with two: 7.3 ms, 26 ns).
+constexpr size_t kLag = 2;
+
+// The chain's state: a, each lane's pixel made last; made, the one before; b, the pixel above a
+// (the next step's c).
 struct FourRowChain {
-    __m128i a = _mm_setzero_si128(), b = _mm_setzero_si128();
+    __m128i a = _mm_setzero_si128(), before = _mm_setzero_si128(), b = _mm_setzero_si128();
     template <typename Step>
     __m128i advance(const Step& step, __m128i raw, __m128i above) {
-        const __m128i nextB = _mm_or_si128(_mm_slli_si128(a, 4), above);
+        static_assert(kLag == 2, "the pixel above comes from two steps back");
+        const __m128i nextB = _mm_or_si128(_mm_slli_si128(before, 4), above);
+        before = a;
         a = step(raw, a, nextB, b);
         b = nextB;
         return a;
     }
 };
+
+// Whether lane k is on its row at step t: at pixel t - kLag * k of pixels.
+inline bool laneOnRow(size_t t, size_t k, size_t pixels) { return t >= kLag * k && t - kLag * k < pixels; }
 
 // A step where a lane is before or past its row, or too near its end for a whole load or store:
 // exactly kBpp bytes per lane.
@@ -235,23 +248,26 @@ inline void edgeStepOfFourRows(FourRowChain& chain, const Step& step, size_t t, 
     constexpr size_t kBpp = Pixels::kBpp;
     alignas(16) uint8_t lanes[16] = {};
     for (size_t k = 0; k < 4; ++k)
-        if (t >= k && t - k < pixels) std::memcpy(lanes + 4 * k, raws[k] + (t - k) * kBpp, kBpp);
+        if (laneOnRow(t, k, pixels)) std::memcpy(lanes + 4 * k, raws[k] + (t - kLag * k) * kBpp, kBpp);
     const __m128i above = t < pixels ? loadExact(prior + t * kBpp, kBpp) : _mm_setzero_si128();
     __m128i made = chain.advance(step, _mm_load_si128(reinterpret_cast<const __m128i*>(lanes)), above);
     // A lane that has not reached its row yet stays zero: its row's left edge.
-    if (t < 3) made = chain.a = _mm_and_si128(made, _mm_set_epi32(0, t >= 2 ? -1 : 0, t >= 1 ? -1 : 0, -1));
+    if (t < 3 * kLag) {
+        auto reached = [t](size_t k) { return t >= kLag * k ? -1 : 0; };
+        made = chain.a = _mm_and_si128(made, _mm_set_epi32(reached(3), reached(2), reached(1), -1));
+    }
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), made);
     for (size_t k = 0; k < 4; ++k)
-        if (t >= k && t - k < pixels) std::memcpy(outs[k] + (t - k) * kBpp, lanes + 4 * k, kBpp);
+        if (laneOnRow(t, k, pixels)) std::memcpy(outs[k] + (t - kLag * k) * kBpp, lanes + 4 * k, kBpp);
 }
 
-// Four consecutive rows in the four 32-bit lanes of one register, row k one pixel behind row k - 1:
-// lane k works on pixel t - k at step t, so the pixel above it is what lane k - 1 made one step
-// before (the register shifted up a lane; lane 0 takes the prior row's pixel), and the one
-// above-left is the previous step's above. One dependency chain then carries four rows.
-// The middle of the rows goes four steps at a time: four pixels of each row loaded, turned into
-// the four steps' registers, and turned back to be stored; blocks that the shortcut covers skip
-// the step's own work.
+// Four consecutive rows in the four 32-bit lanes of one register, each row kLag pixels behind the
+// one before: lane k works on pixel t - kLag * k at step t, so the pixel above it is what lane
+// k - 1 made kLag steps before (that register shifted up a lane; lane 0 takes the prior row's
+// pixel), and the one above-left is the previous step's above. One dependency chain then carries
+// four rows. The middle of the rows goes four steps at a time: four pixels of each row loaded,
+// turned into the four steps' registers, and turned back to be stored; blocks that the shortcut
+// covers skip the step's own work.
 template <typename Pixels, typename Step, typename Shortcut>
 inline void unfilterFourRows(const uint8_t* const raws[4], const uint8_t* prior, uint8_t* const outs[4], size_t n,
                              Step step, Shortcut shortcut, size_t& shortcutBlocks) {
@@ -259,11 +275,13 @@ inline void unfilterFourRows(const uint8_t* const raws[4], const uint8_t* prior,
     const size_t pixels = n / kBpp;
     FourRowChain chain;
     size_t t = 0;
-    for (; t < 3; ++t) edgeStepOfFourRows<Pixels>(chain, step, t, raws, prior, outs, pixels);
+    for (; t < 3 * kLag; ++t) edgeStepOfFourRows<Pixels>(chain, step, t, raws, prior, outs, pixels);
     // Row 0 is furthest along, so its span bounds every row's (and the prior row's).
     for (; t * kBpp + Pixels::kSpan <= n; t += 4) {
-        __m128i s0 = Pixels::load(raws[0] + t * kBpp), s1 = Pixels::load(raws[1] + (t - 1) * kBpp);
-        __m128i s2 = Pixels::load(raws[2] + (t - 2) * kBpp), s3 = Pixels::load(raws[3] + (t - 3) * kBpp);
+        const uint8_t* const starts[4] = {raws[0] + t * kBpp, raws[1] + (t - kLag) * kBpp,
+                                          raws[2] + (t - 2 * kLag) * kBpp, raws[3] + (t - 3 * kLag) * kBpp};
+        __m128i s0 = Pixels::load(starts[0]), s1 = Pixels::load(starts[1]);
+        __m128i s2 = Pixels::load(starts[2]), s3 = Pixels::load(starts[3]);
         const __m128i above = Pixels::load(prior + t * kBpp);
         bool shortcutTaken = false;
         if constexpr (!std::is_same_v<Shortcut, NoShortcut>) {
@@ -287,11 +305,11 @@ inline void unfilterFourRows(const uint8_t* const raws[4], const uint8_t* prior,
         }
         transpose4(s0, s1, s2, s3);
         Pixels::store(outs[0] + t * kBpp, s0);
-        Pixels::store(outs[1] + (t - 1) * kBpp, s1);
-        Pixels::store(outs[2] + (t - 2) * kBpp, s2);
-        Pixels::store(outs[3] + (t - 3) * kBpp, s3);
+        Pixels::store(outs[1] + (t - kLag) * kBpp, s1);
+        Pixels::store(outs[2] + (t - 2 * kLag) * kBpp, s2);
+        Pixels::store(outs[3] + (t - 3 * kLag) * kBpp, s3);
     }
-    for (; t < pixels + 3; ++t) edgeStepOfFourRows<Pixels>(chain, step, t, raws, prior, outs, pixels);
+    for (; t < pixels + 3 * kLag; ++t) edgeStepOfFourRows<Pixels>(chain, step, t, raws, prior, outs, pixels);
 }
 
 // shortcutBlocks: incremented for each block of four steps that the shortcut took.
