@@ -5,6 +5,7 @@
 
 #if defined(__SSE2__)
 #include "loaders/internal/PngUnfilterLanes.h"
+#include "loaders/internal/PngUnfilterAvx2.h"
 #include "loaders/internal/PngUnfilterSsse3.h"
 #endif
 #include "loaders/internal/TargetClones.h"
@@ -198,14 +199,19 @@ bool unfilterPngRowPair(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, c
            unfilterPngRow(filterB, rawB, outA, outB, rowBytes, pixelBytes);
 }
 
-bool unfilterPngRowQuad(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
-                        uint8_t* const outs[4], size_t rowBytes, int pixelBytes, size_t* shortcutBlocks) {
+namespace {
+
+bool unfilterQuad(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
+                  uint8_t* const outs[4], size_t rowBytes, int pixelBytes, size_t* shortcutBlocks, bool avx2) {
     for (int k = 0; k < 4; ++k)
         if (filterTypes[k] > kPngPaeth) return false;
 #if defined(__SSE2__)
     if (worthFourRowChain(filterTypes, raws, rowBytes, pixelBytes)) {
         size_t ignored = 0;
         size_t& count = shortcutBlocks != nullptr ? *shortcutBlocks : ignored;
+        if (avx2 && pngAvx2KernelUsable() &&
+            unfilterFourRowsAvx2(filterTypes, raws, prior, outs, rowBytes, pixelBytes, count))
+            return true;
         if (pixelBytes == 4) {
             unfilterFourRowsWith<FourBytePixels>(filterTypes, raws, prior, outs, rowBytes, count);
             return true;
@@ -224,11 +230,24 @@ bool unfilterPngRowQuad(const uint8_t filterTypes[4], const uint8_t* const raws[
     }
 #else
     (void)shortcutBlocks;
+    (void)avx2;
 #endif
     return unfilterPngRowPair(filterTypes[0], raws[0], filterTypes[1], raws[1], prior, outs[0], outs[1], rowBytes,
                               pixelBytes) &&
            unfilterPngRowPair(filterTypes[2], raws[2], filterTypes[3], raws[3], outs[1], outs[2], outs[3], rowBytes,
                               pixelBytes);
+}
+
+} // namespace
+
+bool unfilterPngRowQuad(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
+                        uint8_t* const outs[4], size_t rowBytes, int pixelBytes, size_t* shortcutBlocks) {
+    return unfilterQuad(filterTypes, raws, prior, outs, rowBytes, pixelBytes, shortcutBlocks, true);
+}
+
+bool unfilterPngRowQuadWithoutAvx2(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
+                                   uint8_t* const outs[4], size_t rowBytes, int pixelBytes, size_t* shortcutBlocks) {
+    return unfilterQuad(filterTypes, raws, prior, outs, rowBytes, pixelBytes, shortcutBlocks, false);
 }
 
 bool unfilterPngRow(uint8_t filterType, const uint8_t* raw, const uint8_t* prior, uint8_t* out, size_t rowBytes,

@@ -35,3 +35,9 @@ bool unfilterPngRowPair(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, c
 // steps that the chain took the short way (raw bytes all zero in a group with Paeth rows).
 bool unfilterPngRowQuad(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
                         uint8_t* const outs[4], size_t rowBytes, int pixelBytes, size_t* shortcutBlocks = nullptr);
+
+// The same as unfilterPngRowQuad with the SSE2 and SSSE3 code alone, as a processor without AVX2
+// runs it: for the tests, on processors that have it.
+bool unfilterPngRowQuadWithoutAvx2(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
+                                   uint8_t* const outs[4], size_t rowBytes, int pixelBytes,
+                                   size_t* shortcutBlocks = nullptr);

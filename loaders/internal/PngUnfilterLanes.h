@@ -1,8 +1,8 @@
 #pragma once
 // The SIMD pieces of PNG unfiltering: pixel loads and stores, the predictors of the filters that
 // look left, and the kernel that runs four rows side by side. Everything here has internal
-// linkage on purpose: the file that builds the SSSE3 kernel includes this with other target
-// flags than the SSE2 code, and the two builds must not be merged by the linker.
+// linkage on purpose: the files that build the SSSE3 and AVX2 kernels include this with other
+// target flags than the SSE2 code, and the builds must not be merged by the linker.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,9 @@
 #include <type_traits>
 
 #include <emmintrin.h>
+#if defined(__SSSE3__)
+#include <tmmintrin.h>
+#endif
 #if defined(__SSE4_1__)
 #include <smmintrin.h>
 #endif
@@ -175,6 +178,21 @@ struct FourBytePixels {
     static __m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     static void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 };
+
+#if defined(__SSSE3__)
+// R, G, B of four pixels to bytes 0-2 of each lane (byte 3 zero), and back.
+struct ThreeBytePixels {
+    static constexpr size_t kBpp = 3, kSpan = 16;
+    static __m128i load(const uint8_t* p) {
+        const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+        return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), spread);
+    }
+    static void store(uint8_t* p, __m128i v) {
+        const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_shuffle_epi8(v, pack));
+    }
+};
+#endif
 
 struct TwoBytePixels {
     static constexpr size_t kBpp = 2, kSpan = 8;

@@ -2,6 +2,7 @@
 // for single rows, pairs and groups of four.
 
 #include "loaders/internal/PngUnfilter.h"
+#include "loaders/internal/PngUnfilterAvx2.h"
 #include "loaders/internal/PngUnfilterSsse3.h"
 
 #include <algorithm>
@@ -141,58 +142,114 @@ std::vector<uint8_t> filterRow(uint8_t filter, const std::vector<uint8_t>& row, 
     return raw;
 }
 
-// Flat pictures, whose raw bytes are mostly zero, through groups of four rows: every filter mix,
-// pixel size and width around the chain's blocks and ends gives the scalar code's bytes, the
-// picture's own, and groups with Paeth rows take the chain's shortcut for zero blocks (counted),
-// also where only one of the four rows is Paeth.
-TEST(PngUnfilter, FlatRowQuadsTakeTheZeroShortcutAndMatchTheScalarCode) {
-    std::mt19937 random(17);
-    std::map<int, size_t> shortcutsByBpp;
-    size_t singlePaethShortcuts = 0;
+// An entry point that unfilters four rows: unfilterPngRowQuad and its forms.
+using QuadUnfilter = bool (*)(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
+                              uint8_t* const outs[4], size_t rowBytes, int pixelBytes, size_t* shortcutBlocks);
+
+// The AVX2 kernel called directly, whatever the filters and width (false for other pixel sizes).
+bool avx2Kernel(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior, uint8_t* const outs[4],
+                size_t rowBytes, int pixelBytes, size_t* shortcutBlocks) {
+    return unfilterFourRowsAvx2(filterTypes, raws, prior, outs, rowBytes, pixelBytes, *shortcutBlocks);
+}
+
+struct QuadTally {
+    std::map<int, size_t> shortcutsByBpp; // blocks the zero-raw shortcut took
+    size_t singlePaethShortcuts = 0;      // of them, in groups with one Paeth row, 3- and 4-byte pixels
+    std::map<int, size_t> groupsRun;      // groups the entry point took (true)
+};
+
+// Every filter mix, pixel size and width around the chain's blocks and ends, flat pictures (raw
+// bytes mostly zero) or random bytes: the entry point, where it takes the group, gives the scalar
+// code's bytes (and for a flat picture its own pixels) and writes nothing beyond the rows; groups
+// without Paeth rows never take the shortcut.
+QuadTally checkQuadsAgainstScalar(QuadUnfilter quad, bool flat, uint32_t seed) {
+    std::mt19937 random(seed);
+    QuadTally tally;
     for (int bpp : {1, 2, 3, 4, 6, 8}) {
         for (int combination = 0; combination < 625; ++combination) {
             uint8_t filters[4];
             for (int k = 0, rest = combination; k < 4; ++k, rest /= 5) filters[k] = uint8_t(rest % 5);
-            for (size_t pixels : {1, 2, 3, 5, 16, 17, 31, 95, 96, 97, 98, 99, 131, 300}) {
+            for (size_t pixels : {1, 2, 3, 5, 6, 7, 16, 17, 31, 95, 96, 97, 98, 99, 131, 300}) {
                 const size_t n = pixels * size_t(bpp);
-                const std::vector<std::vector<uint8_t>> picture = flatRows(pixels, bpp, random);
+                std::vector<std::vector<uint8_t>> picture = flatRows(pixels, bpp, random);
                 std::vector<std::vector<uint8_t>> raw(4), out(4, std::vector<uint8_t>(n, 0xEE)), ref(4);
+                // Each row in a buffer of its own and exactly its size, so that a byte read or
+                // written beyond a row shows up under the address sanitizer.
                 const uint8_t* raws[4];
                 uint8_t* outs[4];
+                if (!flat)
+                    for (uint8_t& byte : picture[0]) byte = uint8_t(random());
                 for (int k = 0; k < 4; ++k) {
                     raw[k] = filterRow(filters[k], picture[k + 1], picture[k], bpp);
+                    if (!flat)
+                        for (uint8_t& byte : raw[k]) byte = uint8_t(random());
                     raws[k] = raw[k].data();
                     outs[k] = out[k].data();
                     ref[k].assign(n, 0);
                 }
                 size_t shortcuts = 0;
-                ASSERT_TRUE(unfilterPngRowQuad(filters, raws, picture[0].data(), outs, n, bpp, &shortcuts));
+                if (!quad(filters, raws, picture[0].data(), outs, n, bpp, &shortcuts)) continue;
+                ++tally.groupsRun[bpp];
                 for (int k = 0; k < 4; ++k) {
                     const uint8_t* above = k == 0 ? picture[0].data() : ref[k - 1].data();
-                    ASSERT_TRUE(unfilterPngRowScalar(filters[k], raw[k].data(), above, ref[k].data(), n, bpp));
+                    EXPECT_TRUE(unfilterPngRowScalar(filters[k], raw[k].data(), above, ref[k].data(), n, bpp));
+                    if (flat) {
+                        EXPECT_EQ(ref[k], picture[k + 1]) << "the encoder here and the scalar code disagree";
+                    }
                 }
-                for (int k = 0; k < 4; ++k) {
-                    ASSERT_EQ(ref[k], picture[k + 1]) << "the encoder here and the scalar code disagree";
-                    ASSERT_EQ(out[k], ref[k]) << "bpp " << bpp << " filters " << int(filters[0]) << int(filters[1])
-                                              << int(filters[2]) << int(filters[3]) << " pixels " << pixels
-                                              << " row " << k;
-                }
-                shortcutsByBpp[bpp] += shortcuts;
+                for (int k = 0; k < 4; ++k)
+                    if (out[k] != ref[k]) {
+                        ADD_FAILURE() << "bpp " << bpp << " filters " << int(filters[0]) << int(filters[1])
+                                      << int(filters[2]) << int(filters[3]) << " pixels " << pixels << " row " << k;
+                        return tally;
+                    }
+                tally.shortcutsByBpp[bpp] += shortcuts;
                 const int paethRows = (filters[0] == 4) + (filters[1] == 4) + (filters[2] == 4) + (filters[3] == 4);
                 if (paethRows == 0) {
                     EXPECT_EQ(shortcuts, 0u);
                 }
-                if (paethRows == 1 && bpp >= 3) singlePaethShortcuts += shortcuts;
+                if (paethRows == 1 && bpp >= 3) tally.singlePaethShortcuts += shortcuts;
             }
         }
     }
-    for (int bpp : {1, 2, 4}) EXPECT_GT(shortcutsByBpp[bpp], 1000u) << "bpp " << bpp;
-    if (pngSsse3KernelUsable()) {
-        EXPECT_GT(shortcutsByBpp[3], 1000u);
+    return tally;
+}
+
+// Flat pictures through groups of four rows, with and without AVX2: the scalar code's bytes, and
+// groups with Paeth rows take the chain's shortcut for zero blocks (counted), also where only one
+// of the four rows is Paeth; 6- and 8-byte pixels have no four-row chain.
+TEST(PngUnfilter, FlatRowQuadsTakeTheZeroShortcutAndMatchTheScalarCode) {
+    for (QuadUnfilter quad : {&unfilterPngRowQuad, &unfilterPngRowQuadWithoutAvx2}) {
+        const QuadTally tally = checkQuadsAgainstScalar(quad, true, 17);
+        for (int bpp : {1, 2, 4}) EXPECT_GT(tally.shortcutsByBpp.at(bpp), 1000u) << "bpp " << bpp;
+        if (pngSsse3KernelUsable()) {
+            EXPECT_GT(tally.shortcutsByBpp.at(3), 1000u);
+        }
+        EXPECT_GT(tally.singlePaethShortcuts, 100u);
+        EXPECT_EQ(tally.shortcutsByBpp.at(6) + tally.shortcutsByBpp.at(8), 0u);
     }
-    EXPECT_GT(singlePaethShortcuts, 100u);
-    // 6- and 8-byte pixels have no four-row chain.
-    EXPECT_EQ(shortcutsByBpp[6] + shortcutsByBpp[8], 0u);
+}
+
+// Processors without AVX2 run other kernels: theirs against the scalar code on random rows too.
+TEST(PngUnfilter, RowQuadsWithoutAvx2MatchFourScalarRows) {
+    const QuadTally tally = checkQuadsAgainstScalar(&unfilterPngRowQuadWithoutAvx2, false, 19);
+    EXPECT_EQ(tally.groupsRun.at(3), 625u * 16);
+}
+
+// The AVX2 kernel directly, on every filter mix and width, random and flat rows: it runs for 1 to
+// 4 bytes per pixel wherever the processor has AVX2, and its shortcut runs on flat rows.
+TEST(PngUnfilter, TheAvx2KernelMatchesTheScalarCode) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    EXPECT_EQ(pngAvx2KernelUsable(), bool(__builtin_cpu_supports("avx2")));
+#endif
+    if (!pngAvx2KernelUsable()) GTEST_SKIP() << "no AVX2 here";
+    const QuadTally randomTally = checkQuadsAgainstScalar(&avx2Kernel, false, 23);
+    const QuadTally flatTally = checkQuadsAgainstScalar(&avx2Kernel, true, 29);
+    for (int bpp : {1, 2, 3, 4}) {
+        EXPECT_EQ(randomTally.groupsRun.at(bpp), 625u * 16) << "bpp " << bpp;
+        EXPECT_GT(flatTally.shortcutsByBpp.at(bpp), 1000u) << "bpp " << bpp;
+    }
+    EXPECT_EQ(randomTally.groupsRun.count(6) + randomTally.groupsRun.count(8), 0u);
 }
 
 // The 3-byte kernel needs its own build flags; without them RGB rows would silently fall back to

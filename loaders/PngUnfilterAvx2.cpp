@@ -1,0 +1,36 @@
+#include "loaders/internal/PngUnfilterAvx2.h"
+
+#if defined(__AVX2__)
+
+#include "loaders/internal/PngUnfilterLanes.h"
+
+bool pngAvx2KernelUsable() {
+    static const bool usable = __builtin_cpu_supports("avx2");
+    return usable;
+}
+
+bool unfilterFourRowsAvx2(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
+                          uint8_t* const outs[4], size_t rowBytes, int pixelBytes, size_t& shortcutBlocks) {
+    switch (pixelBytes) {
+    case 1: unfilterFourRowsWith<OneBytePixels>(filterTypes, raws, prior, outs, rowBytes, shortcutBlocks); return true;
+    case 2: unfilterFourRowsWith<TwoBytePixels>(filterTypes, raws, prior, outs, rowBytes, shortcutBlocks); return true;
+    case 3:
+        unfilterFourRowsWith<ThreeBytePixels>(filterTypes, raws, prior, outs, rowBytes, shortcutBlocks);
+        return true;
+    case 4:
+        unfilterFourRowsWith<FourBytePixels>(filterTypes, raws, prior, outs, rowBytes, shortcutBlocks);
+        return true;
+    default: return false;
+    }
+}
+
+#else
+
+bool pngAvx2KernelUsable() { return false; }
+
+bool unfilterFourRowsAvx2(const uint8_t*, const uint8_t* const*, const uint8_t*, uint8_t* const*, size_t, int,
+                          size_t&) {
+    return false;
+}
+
+#endif

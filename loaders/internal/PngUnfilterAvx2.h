@@ -1,0 +1,16 @@
+#pragma once
+// The four-row unfiltering built with AVX2 (three-operand instructions, byte blends), which
+// shortens each step of the chain. Built with AVX2 on x86-64 only; the caller asks the
+// processor first.
+
+#include <cstddef>
+#include <cstdint>
+
+// True when this processor has AVX2 and the kernel was built for it.
+bool pngAvx2KernelUsable();
+
+// As unfilterPngRowQuad for rows of 1 to 4 bytes per pixel whose filter types are all defined, on
+// the side-by-side chain, adding to shortcutBlocks the blocks its zero-raw shortcut took; false,
+// without writing, for other pixel sizes or when the kernel was not built.
+bool unfilterFourRowsAvx2(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
+                          uint8_t* const outs[4], size_t rowBytes, int pixelBytes, size_t& shortcutBlocks);
