@@ -2,9 +2,13 @@
 // Reversing PNG's per-row filters (None, Sub, Up, Average, Paeth) for rows of any pixel size (1
 // to 8 bytes; packed samples count as 1). The filters that look left use SSE2 where the machine
 // has it (every x86-64): rows of 3, 4, 6 and 8 bytes per pixel alone or in pairs, and groups of
-// four rows of 1, 2, 3 and 4 bytes per pixel side by side. The Up filter and plain copies are built for AVX2 too and chosen at load
-// time; everything else is the scalar code, which is also the reference the tests hold the fast
-// code to.
+// four rows of 1, 2, 3 and 4 bytes per pixel side by side in one chain of SIMD steps, each row two
+// pixels behind the row above (so a step waits only for the pixel to its left), built with SSSE3
+// for 3-byte pixels and with AVX2 for all four sizes, each chosen when the processor has it. In a
+// group with Paeth rows, blocks of four steps whose raw bytes are all zero go as Up wherever Paeth
+// is sure to predict the pixel above, which flat pictures (screenshots) have most of. The Up
+// filter and plain copies are built for AVX2 too and chosen at load time; everything else is the
+// scalar code, which is also the reference the tests hold the fast code to.
 
 #include <cstddef>
 #include <cstdint>
