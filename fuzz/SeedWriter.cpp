@@ -327,7 +327,10 @@ void writeZipSeeds(const std::filesystem::path& root) {
 }
 
 // The sound streams of the inflate-difference tests, stored and dynamic blocks one after another
-// with headers that no common encoder writes: one bit from each listed kind.
+// with headers that no common encoder writes: one bit from each listed kind. ISA-L's listed kinds
+// themselves for the PNG target (which streams every input through ISA-L too), and photo-like
+// files (a megabyte and 270 KB of rows that compress about 4:1), which the loader itself streams
+// through ISA-L, kept under libFuzzer's 1 MiB input limit.
 void writeInflateSeeds(const std::filesystem::path& root) {
     const SeedFolder png(root, "png"), zip(root, "zip");
     int index = 0;
@@ -336,6 +339,21 @@ void writeInflateSeeds(const std::filesystem::path& root) {
         const std::string name = "inflate-" + std::to_string(index++);
         png.write(name + ".png", testsupport::pngOf(c));
         zip.write(name + ".zip", testsupport::zipOf(c));
+    }
+    index = 0;
+    for (const testsupport::InflateDifferenceCase& c : testsupport::isalDifferenceCases())
+        if (!c.firstBlock) png.write("inflate-isal-" + std::to_string(index++) + ".png", testsupport::pngOf(c));
+    for (int colorType : {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_RGB}) {
+        const uint32_t width = colorType == PNG_COLOR_TYPE_GRAY ? 1024 : 300, height = width;
+        const int channels = pngtest::channelsOf(colorType);
+        std::vector<uint16_t> samples(size_t(width) * height * size_t(channels));
+        uint32_t noise = 7;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            noise = noise * 1103515245u + 12345u;
+            samples[i] = uint16_t((i / size_t(channels) % width + (noise >> 29)) & 0xff); // a ramp and 3 bits of noise
+        }
+        png.write("photo-" + std::to_string(colorType) + ".png",
+                  pngtest::encode({colorType, 8, false}, width, height, samples));
     }
 }
 

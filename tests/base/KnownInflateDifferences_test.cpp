@@ -18,6 +18,21 @@ namespace {
 
 const uint8_t* bytesOf(const std::string& text) { return reinterpret_cast<const uint8_t*>(text.data()); }
 
+// Raw deflate data from zlib's encoder.
+std::vector<uint8_t> zlibDeflated(std::string content, int level, int windowBits, int strategy) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, level, Z_DEFLATED, -windowBits, 8, strategy), Z_OK);
+    std::vector<uint8_t> out(deflateBound(&stream, uLong(content.size())));
+    stream.next_in = reinterpret_cast<Bytef*>(content.data());
+    stream.avail_in = uInt(content.size());
+    stream.next_out = out.data();
+    stream.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
 TEST(KnownInflateDifferences, EveryKindIsClassifiedAsZlibRefusesIt) {
     int closed = 0, listed = 0, controls = 0;
     for (const testsupport::InflateDifferenceCase& c : testsupport::inflateDifferenceCases()) {
@@ -56,16 +71,7 @@ TEST(KnownInflateDifferences, ZlibStreamsWalkThroughWithoutDifferences) {
     for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED}) {
         for (int level : {0, 1, 6, 9}) {
             SCOPED_TRACE("strategy " + std::to_string(strategy) + " level " + std::to_string(level));
-            z_stream stream{};
-            ASSERT_EQ(deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, strategy), Z_OK);
-            std::vector<uint8_t> out(deflateBound(&stream, uLong(content.size())));
-            stream.next_in = reinterpret_cast<Bytef*>(content.data());
-            stream.avail_in = uInt(content.size());
-            stream.next_out = out.data();
-            stream.avail_out = uInt(out.size());
-            ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-            out.resize(stream.total_out);
-            deflateEnd(&stream);
+            const std::vector<uint8_t> out = zlibDeflated(content, level, MAX_WBITS, strategy);
             const DeflateWalk walk = walkDeflateAsLibdeflate(out.data(), out.size());
             EXPECT_TRUE(walk.libdeflateReadsIt);
             EXPECT_TRUE(walk.differences.empty());
@@ -98,16 +104,7 @@ TEST(KnownInflateDifferences, TheWalkFindsTheFarthestDistance) {
             for (char& c : piece) c = char((noise = noise * 1103515245u + 12345u) >> 24);
             content += piece + piece;
         }
-        z_stream stream{};
-        ASSERT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
-        std::vector<uint8_t> out(deflateBound(&stream, uLong(content.size())));
-        stream.next_in = reinterpret_cast<Bytef*>(content.data());
-        stream.avail_in = uInt(content.size());
-        stream.next_out = out.data();
-        stream.avail_out = uInt(out.size());
-        ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-        out.resize(stream.total_out);
-        deflateEnd(&stream);
+        const std::vector<uint8_t> out = zlibDeflated(content, 9, windowBits, Z_DEFAULT_STRATEGY);
         const DeflateWalk walk = walkDeflateAsLibdeflate(out.data(), out.size());
         EXPECT_GT(walk.farthestDistance, (size_t(1) << windowBits) - 300);
         EXPECT_LE(walk.farthestDistance, size_t(1) << windowBits);
