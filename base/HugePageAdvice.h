@@ -25,3 +25,18 @@ inline void adviseHugePages(uint8_t* buffer, size_t bytes) {
     (void)bytes;
 #endif
 }
+
+// The buffer's pages faulted in at once, writable (their contents unchanged), where each first
+// write would fault on its own; nothing where the system cannot (before Linux 5.14).
+inline void prefaultPages(uint8_t* buffer, size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr uintptr_t kPage = 4096;
+    if (buffer == nullptr || bytes == 0) return;
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(buffer) & ~(kPage - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(buffer) + bytes;
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)buffer;
+    (void)bytes;
+#endif
+}

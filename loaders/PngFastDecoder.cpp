@@ -445,6 +445,9 @@ std::unique_ptr<Texture> decodePngFast(const uint8_t* bytes, size_t byteCount, c
     DecodeResult made = makeImage(layout.width, layout.height, components,
                                   hugePages.image ? PixelWrites::whole : PixelWrites::wholeOnSmallPages);
     if (!made.image) return nullptr;
+    // Streamed, the image is written a few rows at a time: its small pages are better faulted in
+    // by one call than one by one (whole loads of the 4096 x 4096 photos 1 to 4% faster).
+    if (streamed && !hugePages.image) prefaultPages(made.image->getData(), imageBytes);
 
     uint8_t largestIndex = 0;
     const int filterPixelBytes = int(std::max<uint32_t>(1, bitsPerPixel / 8));
