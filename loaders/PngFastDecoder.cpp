@@ -326,6 +326,9 @@ bool libpngWarnsAboutIndex(const PngLayout& layout, uint8_t largestIndex, uint32
 // host (free page reporting), and a process that asks for many huge pages at once gets such
 // blocks, which the host must fault in again. So planned, no load's 95th percentile was worse than
 // without huge pages, and the medians stay well below (the photo 112 ms against 138 ms).
+// Streamed (no filtered rows), the image stays on small pages beside a file on huge ones as well:
+// with both on huge pages, whole loads of the 4096 x 4096 photos had the tail again (RGB median
+// 72 ms, 95th percentile 158 to 164 ms; on small pages 90 and 91 ms).
 struct HugePagePlan {
     bool rows = false;
     bool image = false;

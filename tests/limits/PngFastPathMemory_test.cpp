@@ -28,6 +28,19 @@ struct Case {
     int pixelBytes;
 };
 
+#if defined(SHADOWKIT_COUNTING_ALLOCATOR)
+// The counting allocator's figures over one decode through the loader (which must succeed).
+countingallocator::Figures figuresOfDecoding(const std::vector<uint8_t>& bytes) {
+    std::unique_ptr<FileData> file = fixture::fileOf(bytes, bytes.size());
+    PngLoader loader;
+    countingallocator::reset();
+    DecodeResult decoded = loader.decode(file.get());
+    const countingallocator::Figures figures = countingallocator::figures();
+    EXPECT_NE(decoded.image, nullptr);
+    return figures;
+}
+#endif
+
 TEST(PngFastPathMemory, PeakIsImageFilteredRowsAndImageDataAtMost) {
 #if !defined(SHADOWKIT_COUNTING_ALLOCATOR)
     GTEST_SKIP() << "the sanitizer's allocator replaces the counting one";
@@ -42,13 +55,7 @@ TEST(PngFastPathMemory, PeakIsImageFilteredRowsAndImageDataAtMost) {
         const std::vector<uint8_t> bytes = pngtest::encode({c.colorType, 8, false}, kSize, kSize,
                                                            std::vector<uint16_t>(picture.begin(), picture.end()), extras);
         ASSERT_NE(decodePngFast(bytes.data(), bytes.size()), nullptr) << c.colorType;
-        std::unique_ptr<FileData> file = fixture::fileOf(bytes, bytes.size());
-        PngLoader loader;
-
-        countingallocator::reset();
-        DecodeResult decoded = loader.decode(file.get());
-        const countingallocator::Figures used = countingallocator::figures();
-        ASSERT_NE(decoded.image, nullptr);
+        const countingallocator::Figures used = figuresOfDecoding(bytes);
 
         const size_t image = size_t(kSize) * kSize * c.components;
         const size_t filtered = size_t(kSize) * (1 + size_t(kSize) * c.pixelBytes);
@@ -72,13 +79,7 @@ TEST(PngFastPathMemory, StreamedPeakIsTheImageAndARingOfRows) {
         PngInflater used = PngInflater::none;
         ASSERT_NE(decodePngFast(bytes.data(), bytes.size(), {}, &used), nullptr) << c.colorType;
         ASSERT_EQ(used, PngInflater::isal) << c.colorType;
-        std::unique_ptr<FileData> file = fixture::fileOf(bytes, bytes.size());
-        PngLoader loader;
-
-        countingallocator::reset();
-        DecodeResult decoded = loader.decode(file.get());
-        const countingallocator::Figures figures = countingallocator::figures();
-        ASSERT_NE(decoded.image, nullptr);
+        const countingallocator::Figures figures = figuresOfDecoding(bytes);
 
         const size_t image = size_t(kSize) * kSize * c.components;
         EXPECT_LE(figures.peakHeldGrowth, image + (size_t(128) << 10) + kWorkingBytes) << c.colorType;

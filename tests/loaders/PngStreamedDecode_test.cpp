@@ -165,27 +165,21 @@ TEST(PngStreamedDecode, DamagedStreamsAreDeclinedAndLeftToLibpng) {
 // Flat image data stays with libdeflate, and so do small images; forced, they stream all the
 // same, with the same image.
 TEST(PngStreamedDecode, FlatImageDataAndSmallImagesAreInflatedWhole) {
-    const std::vector<uint16_t> flat(size_t(256) * 256 * 3, 77);
-    const Bytes file = pngtest::encode({2, 8, false}, 256, 256, flat);
-    PngInflater used = PngInflater::none;
-    const std::unique_ptr<Texture> whole = decodePngFast(file.data(), file.size(), {}, &used);
-    ASSERT_NE(whole, nullptr);
-    EXPECT_EQ(used, PngInflater::libdeflate);
-    const std::unique_ptr<Texture> streamed =
-        decodePngFast(file.data(), file.size(), {PngFastOptions::Choice::streamed, 0}, &used);
-    ASSERT_NE(streamed, nullptr);
-    EXPECT_EQ(used, PngInflater::isal);
-    EXPECT_TRUE(std::equal(whole->getData(), whole->getData() + flat.size(), streamed->getData()));
-
+    const Bytes flat = pngtest::encode({2, 8, false}, 256, 256, std::vector<uint16_t>(size_t(256) * 256 * 3, 77));
     const Bytes small = photoLikeFile({2, 8, false}, 64, 64);
-    const std::unique_ptr<Texture> smallWhole = decodePngFast(small.data(), small.size(), {}, &used);
-    ASSERT_NE(smallWhole, nullptr);
-    EXPECT_EQ(used, PngInflater::libdeflate);
-    const std::unique_ptr<Texture> smallStreamed =
-        decodePngFast(small.data(), small.size(), {PngFastOptions::Choice::streamed, 0}, &used);
-    ASSERT_NE(smallStreamed, nullptr);
-    EXPECT_EQ(used, PngInflater::isal);
-    EXPECT_TRUE(std::equal(smallWhole->getData(), smallWhole->getData() + 64 * 64 * 3, smallStreamed->getData()));
+    for (const Bytes* file : {&flat, &small}) {
+        const char* what = file == &flat ? "flat" : "small";
+        PngInflater used = PngInflater::none;
+        const std::unique_ptr<Texture> whole = decodePngFast(file->data(), file->size(), {}, &used);
+        ASSERT_NE(whole, nullptr) << what;
+        EXPECT_EQ(used, PngInflater::libdeflate) << what;
+        const std::unique_ptr<Texture> streamed =
+            decodePngFast(file->data(), file->size(), {PngFastOptions::Choice::streamed, 0}, &used);
+        ASSERT_NE(streamed, nullptr) << what;
+        EXPECT_EQ(used, PngInflater::isal) << what;
+        const size_t bytes = size_t(whole->getWidth()) * whole->getHeight() * whole->getNumComponents();
+        EXPECT_TRUE(std::equal(whole->getData(), whole->getData() + bytes, streamed->getData())) << what;
+    }
 }
 
 } // namespace
