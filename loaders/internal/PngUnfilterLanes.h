@@ -153,7 +153,7 @@ struct MixedStep {
     __m128i operator()(__m128i raw, __m128i a, __m128i b, __m128i c) const {
         __m128i predicted = _mm_or_si128(_mm_and_si128(sub, a), _mm_and_si128(up, b));
         predicted = _mm_or_si128(predicted, _mm_and_si128(average, averagePrediction(a, b)));
-        if (anyPaeth) predicted = _mm_or_si128(predicted, _mm_and_si128(paeth, paethPrediction(a, b, c)));
+        if (anyPaeth) predicted = select(paeth, paethPrediction(a, b, c), predicted);
         return _mm_add_epi8(raw, predicted);
     }
 };
