@@ -238,7 +238,53 @@ bool unfilterQuad(const uint8_t filterTypes[4], const uint8_t* const raws[4], co
                               pixelBytes);
 }
 
+// Both groups on the chain, interleaved where their kinds of steps allow.
+bool unfilterOctetTogether(const uint8_t filterTypes[8], const uint8_t* const raws[8], const uint8_t* prior,
+                           uint8_t* const outs[8], size_t rowBytes, int pixelBytes, size_t& count, bool avx2) {
+#if defined(__SSE2__)
+    if (!worthFourRowChain(filterTypes, raws, rowBytes, pixelBytes) ||
+        !worthFourRowChain(filterTypes + 4, raws + 4, rowBytes, pixelBytes))
+        return false;
+    if (avx2 && pngAvx2KernelUsable())
+        return unfilterEightRowsAvx2(filterTypes, raws, prior, outs, rowBytes, pixelBytes, count);
+    switch (pixelBytes) {
+    case 1: return unfilterEightRowsWith<OneBytePixels>(filterTypes, raws, prior, outs, rowBytes, count);
+    case 2: return unfilterEightRowsWith<TwoBytePixels>(filterTypes, raws, prior, outs, rowBytes, count);
+    case 3:
+        return pngSsse3KernelUsable() &&
+               unfilterEightRowsOfThreeBytesSsse3(filterTypes, raws, prior, outs, rowBytes, count);
+    case 4: return unfilterEightRowsWith<FourBytePixels>(filterTypes, raws, prior, outs, rowBytes, count);
+    default: return false;
+    }
+#else
+    (void)filterTypes, (void)raws, (void)prior, (void)outs, (void)rowBytes, (void)pixelBytes, (void)count, (void)avx2;
+    return false;
+#endif
+}
+
+bool unfilterOctet(const uint8_t filterTypes[8], const uint8_t* const raws[8], const uint8_t* prior,
+                   uint8_t* const outs[8], size_t rowBytes, int pixelBytes, size_t* shortcutBlocks, bool avx2) {
+    for (int k = 0; k < 8; ++k)
+        if (filterTypes[k] > kPngPaeth) return false;
+    size_t ignored = 0;
+    size_t& count = shortcutBlocks != nullptr ? *shortcutBlocks : ignored;
+    if (unfilterOctetTogether(filterTypes, raws, prior, outs, rowBytes, pixelBytes, count, avx2)) return true;
+    return unfilterQuad(filterTypes, raws, prior, outs, rowBytes, pixelBytes, shortcutBlocks, avx2) &&
+           unfilterQuad(filterTypes + 4, raws + 4, outs[3], outs + 4, rowBytes, pixelBytes, shortcutBlocks, avx2);
+}
+
 } // namespace
+
+bool unfilterPngRowOctet(const uint8_t filterTypes[8], const uint8_t* const raws[8], const uint8_t* prior,
+                         uint8_t* const outs[8], size_t rowBytes, int pixelBytes, size_t* shortcutBlocks) {
+    return unfilterOctet(filterTypes, raws, prior, outs, rowBytes, pixelBytes, shortcutBlocks, true);
+}
+
+bool unfilterPngRowOctetWithoutAvx2(const uint8_t filterTypes[8], const uint8_t* const raws[8], const uint8_t* prior,
+                                    uint8_t* const outs[8], size_t rowBytes, int pixelBytes,
+                                    size_t* shortcutBlocks) {
+    return unfilterOctet(filterTypes, raws, prior, outs, rowBytes, pixelBytes, shortcutBlocks, false);
+}
 
 bool unfilterPngRowQuad(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
                         uint8_t* const outs[4], size_t rowBytes, int pixelBytes, size_t* shortcutBlocks) {

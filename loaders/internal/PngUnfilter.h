@@ -40,8 +40,19 @@ bool unfilterPngRowPair(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, c
 bool unfilterPngRowQuad(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
                         uint8_t* const outs[4], size_t rowBytes, int pixelBytes, size_t* shortcutBlocks = nullptr);
 
-// The same as unfilterPngRowQuad with the SSE2 and SSSE3 code alone, as a processor without AVX2
-// runs it: for the tests, on processors that have it.
+// Eight consecutive rows, each below the one before it and the first below prior: the same as two
+// unfilterPngRowQuad calls. Where both groups of four take the chain with the same kind of steps
+// (all Average, all Paeth, or Paeth among other filters), the two chains run interleaved, the
+// second some pixels behind the first, so that the processor overlaps their latencies. False when
+// a filter type is beyond 4 (nothing is written then).
+bool unfilterPngRowOctet(const uint8_t filterTypes[8], const uint8_t* const raws[8], const uint8_t* prior,
+                         uint8_t* const outs[8], size_t rowBytes, int pixelBytes, size_t* shortcutBlocks = nullptr);
+
+// The same as unfilterPngRowQuad and unfilterPngRowOctet with the SSE2 and SSSE3 code alone, as a
+// processor without AVX2 runs them: for the tests, on processors that have it.
 bool unfilterPngRowQuadWithoutAvx2(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
                                    uint8_t* const outs[4], size_t rowBytes, int pixelBytes,
                                    size_t* shortcutBlocks = nullptr);
+bool unfilterPngRowOctetWithoutAvx2(const uint8_t filterTypes[8], const uint8_t* const raws[8], const uint8_t* prior,
+                                    uint8_t* const outs[8], size_t rowBytes, int pixelBytes,
+                                    size_t* shortcutBlocks = nullptr);

@@ -14,3 +14,9 @@ bool pngAvx2KernelUsable();
 // without writing, for other pixel sizes or when the kernel was not built.
 bool unfilterFourRowsAvx2(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
                           uint8_t* const outs[4], size_t rowBytes, int pixelBytes, size_t& shortcutBlocks);
+
+// As unfilterPngRowOctet for rows of 1 to 4 bytes per pixel whose filter types are all defined,
+// both groups on the chain: the two chains interleaved where the groups run the same kind of
+// steps (true); false, without writing, otherwise.
+bool unfilterEightRowsAvx2(const uint8_t filterTypes[8], const uint8_t* const raws[8], const uint8_t* prior,
+                           uint8_t* const outs[8], size_t rowBytes, int pixelBytes, size_t& shortcutBlocks);

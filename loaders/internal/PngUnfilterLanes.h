@@ -313,15 +313,31 @@ inline void edgeStepOfFourRows(FourRowChain& chain, const Step& step, size_t t, 
 // turned into the four steps' registers, and turned back to be stored; blocks that the shortcut
 // covers skip the step's own work.
 template <typename Pixels, typename Step, typename Shortcut>
-inline void unfilterFourRows(const uint8_t* const raws[4], const uint8_t* prior, uint8_t* const outs[4], size_t n,
-                             Step step, Shortcut shortcut, size_t& shortcutBlocks) {
-    constexpr size_t kBpp = Pixels::kBpp;
-    const size_t pixels = n / kBpp;
+struct FourRowRun {
+    static constexpr size_t kBpp = Pixels::kBpp;
+    const uint8_t* const* raws;
+    const uint8_t* prior;
+    uint8_t* const* outs;
+    size_t n, pixels;
+    Step step;
+    Shortcut shortcut;
+    size_t& shortcutBlocks;
     FourRowChain chain;
     size_t t = 0;
-    for (; t < 3 * kLag; ++t) edgeStepOfFourRows<Pixels>(chain, step, t, raws, prior, outs, pixels);
+
+    FourRowRun(const uint8_t* const raws_[4], const uint8_t* prior_, uint8_t* const outs_[4], size_t n_, Step step_,
+               Shortcut shortcut_, size_t& shortcutBlocks_)
+        : raws(raws_), prior(prior_), outs(outs_), n(n_), pixels(n_ / kBpp), step(step_), shortcut(shortcut_),
+          shortcutBlocks(shortcutBlocks_) {}
+
+    void startEdges() {
+        for (; t < 3 * kLag; ++t) edgeStepOfFourRows<Pixels>(chain, step, t, raws, prior, outs, pixels);
+    }
     // Row 0 is furthest along, so its span bounds every row's (and the prior row's).
-    for (; t * kBpp + Pixels::kSpan <= n; t += 4) {
+    bool blockFits() const { return t * kBpp + Pixels::kSpan <= n; }
+    // The bytes of row 3 made so far.
+    size_t lastRowBytesMade() const { return t >= pixels + 3 * kLag ? n : t > 3 * kLag ? (t - 3 * kLag) * kBpp : 0; }
+    void block() {
         const uint8_t* const starts[4] = {raws[0] + t * kBpp, raws[1] + (t - kLag) * kBpp,
                                           raws[2] + (t - 2 * kLag) * kBpp, raws[3] + (t - 3 * kLag) * kBpp};
         __m128i s0 = Pixels::load(starts[0]), s1 = Pixels::load(starts[1]);
@@ -352,8 +368,86 @@ inline void unfilterFourRows(const uint8_t* const raws[4], const uint8_t* prior,
         Pixels::store(outs[1] + (t - kLag) * kBpp, s1);
         Pixels::store(outs[2] + (t - 2 * kLag) * kBpp, s2);
         Pixels::store(outs[3] + (t - 3 * kLag) * kBpp, s3);
+        t += 4;
     }
-    for (; t < pixels + 3 * kLag; ++t) edgeStepOfFourRows<Pixels>(chain, step, t, raws, prior, outs, pixels);
+    void finish() {
+        while (blockFits()) block();
+        for (; t < pixels + 3 * kLag; ++t) edgeStepOfFourRows<Pixels>(chain, step, t, raws, prior, outs, pixels);
+    }
+};
+
+template <typename Pixels, typename Step, typename Shortcut>
+inline void unfilterFourRows(const uint8_t* const raws[4], const uint8_t* prior, uint8_t* const outs[4], size_t n,
+                             Step step, Shortcut shortcut, size_t& shortcutBlocks) {
+    FourRowRun<Pixels, Step, Shortcut> run(raws, prior, outs, n, step, shortcut, shortcutBlocks);
+    run.startEdges();
+    run.finish();
+}
+
+// Two groups of four rows, the second below the first's last row, in two chains interleaved block
+// by block: the second runs kLead steps behind, so that the pixels of the first group's last row
+// it reads as its prior row were made and stored blocks before, and the processor overlaps the
+// two chains' latencies (each step waits only for its own chain).
+template <typename Pixels, typename First, typename Second>
+inline void unfilterTwoRuns(First& first, Second& second) {
+    constexpr size_t kLead = 16;
+    // After the first's block the second's block reads its prior row up to kSpan bytes from its
+    // step, kLead + 4 steps behind the first's row 0 and so kLead + 4 - 3 * kLag behind its row 3.
+    static_assert((kLead + 4 - 3 * kLag) * Pixels::kBpp >= Pixels::kSpan, "the second run reads made pixels");
+    first.startEdges();
+    while (first.blockFits() && first.t < 3 * kLag + kLead) first.block();
+    const bool together = first.blockFits();
+    if (together) {
+        second.startEdges();
+        while (first.blockFits() && second.blockFits()) {
+            first.block();
+            second.block();
+        }
+    }
+    first.finish();
+    if (!together) second.startEdges();
+    second.finish();
+}
+
+// Eight consecutive rows as two groups of four interleaved, where both groups run the same kind of
+// steps: all Average (photos), all Paeth, or Paeth among other filters (then both as mixed
+// steps). False, without writing, for other groups, which go one group after the other.
+template <typename Pixels>
+inline bool unfilterEightRowsWith(const uint8_t filterTypes[8], const uint8_t* const raws[8], const uint8_t* prior,
+                                  uint8_t* const outs[8], size_t n, size_t& shortcutBlocks) {
+    auto alikeAs = [](const uint8_t* types, uint8_t type) {
+        return types[0] == type && types[1] == type && types[2] == type && types[3] == type;
+    };
+    auto anyPaeth = [](const uint8_t* types) {
+        return types[0] == kPngPaeth || types[1] == kPngPaeth || types[2] == kPngPaeth || types[3] == kPngPaeth;
+    };
+    const uint8_t* second = filterTypes + 4;
+    if (alikeAs(filterTypes, kPngAverage) && alikeAs(second, kPngAverage)) {
+        const NoShortcut none;
+        FourRowRun<Pixels, AverageStep, NoShortcut> a(raws, prior, outs, n, AverageStep(), none, shortcutBlocks);
+        FourRowRun<Pixels, AverageStep, NoShortcut> b(raws + 4, outs[3], outs + 4, n, AverageStep(), none,
+                                                      shortcutBlocks);
+        unfilterTwoRuns<Pixels>(a, b);
+        return true;
+    }
+    if (alikeAs(filterTypes, kPngPaeth) && alikeAs(second, kPngPaeth)) {
+        const ZeroRawShortcut shortcut(filterTypes);
+        FourRowRun<Pixels, WidePaethStep, ZeroRawShortcut> a(raws, prior, outs, n, WidePaethStep(), shortcut,
+                                                             shortcutBlocks);
+        FourRowRun<Pixels, WidePaethStep, ZeroRawShortcut> b(raws + 4, outs[3], outs + 4, n, WidePaethStep(),
+                                                             shortcut, shortcutBlocks);
+        unfilterTwoRuns<Pixels>(a, b);
+        return true;
+    }
+    if (anyPaeth(filterTypes) && anyPaeth(second)) {
+        FourRowRun<Pixels, MixedStep, ZeroRawShortcut> a(raws, prior, outs, n, MixedStep(filterTypes),
+                                                         ZeroRawShortcut(filterTypes), shortcutBlocks);
+        FourRowRun<Pixels, MixedStep, ZeroRawShortcut> b(raws + 4, outs[3], outs + 4, n, MixedStep(second),
+                                                         ZeroRawShortcut(second), shortcutBlocks);
+        unfilterTwoRuns<Pixels>(a, b);
+        return true;
+    }
+    return false;
 }
 
 // shortcutBlocks: incremented for each block of four steps that the shortcut took.

@@ -15,3 +15,8 @@ bool pngSsse3KernelUsable();
 bool unfilterFourRowsOfThreeBytesSsse3(const uint8_t filterTypes[4], const uint8_t* const raws[4],
                                        const uint8_t* prior, uint8_t* const outs[4], size_t rowBytes,
                                        size_t& shortcutBlocks);
+
+// The same for eight rows of 3-byte pixels, as unfilterEightRowsAvx2.
+bool unfilterEightRowsOfThreeBytesSsse3(const uint8_t filterTypes[8], const uint8_t* const raws[8],
+                                        const uint8_t* prior, uint8_t* const outs[8], size_t rowBytes,
+                                        size_t& shortcutBlocks);

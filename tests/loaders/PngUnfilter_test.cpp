@@ -252,6 +252,120 @@ TEST(PngUnfilter, TheAvx2KernelMatchesTheScalarCode) {
     EXPECT_EQ(randomTally.groupsRun.count(6) + randomTally.groupsRun.count(8), 0u);
 }
 
+// An entry point that unfilters eight rows: unfilterPngRowOctet, its form without AVX2, or a
+// kernel called directly (false where it does not interleave the two groups).
+using OctetUnfilter = bool (*)(const uint8_t filterTypes[8], const uint8_t* const raws[8], const uint8_t* prior,
+                               uint8_t* const outs[8], size_t rowBytes, int pixelBytes, size_t* shortcutBlocks);
+
+bool avx2EightRows(const uint8_t filterTypes[8], const uint8_t* const raws[8], const uint8_t* prior,
+                   uint8_t* const outs[8], size_t rowBytes, int pixelBytes, size_t* shortcutBlocks) {
+    return unfilterEightRowsAvx2(filterTypes, raws, prior, outs, rowBytes, pixelBytes, *shortcutBlocks);
+}
+
+bool ssse3EightRows(const uint8_t filterTypes[8], const uint8_t* const raws[8], const uint8_t* prior,
+                    uint8_t* const outs[8], size_t rowBytes, int pixelBytes, size_t* shortcutBlocks) {
+    return pixelBytes == 3 &&
+           unfilterEightRowsOfThreeBytesSsse3(filterTypes, raws, prior, outs, rowBytes, *shortcutBlocks);
+}
+
+// Groups of four filters: each alike, Paeth among others, and mixes without Paeth.
+const uint8_t kGroupMixes[][4] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {4, 4, 4, 4},
+                                  {4, 2, 2, 2}, {2, 4, 4, 1}, {4, 4, 3, 1}, {3, 4, 0, 4}, {1, 3, 3, 3},
+                                  {2, 1, 2, 3}, {3, 3, 3, 1}};
+
+// Every pair of those mixes, pixel sizes and widths around the chain's blocks, its ends and the
+// second chain's lead, flat or random rows, each in a buffer of its own: the scalar code's bytes
+// wherever the entry point takes the rows; the pairs it took, by the first group's mix.
+std::map<std::pair<int, int>, size_t> checkOctetsAgainstScalar(OctetUnfilter octet, bool flat, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::map<std::pair<int, int>, size_t> taken; // (bpp, pixels) -> pairs taken
+    for (int bpp : {1, 2, 3, 4, 6, 8}) {
+        for (const auto& first : kGroupMixes) {
+            for (const auto& second : kGroupMixes) {
+                uint8_t filters[8];
+                std::copy(first, first + 4, filters);
+                std::copy(second, second + 4, filters + 4);
+                for (size_t pixels : {1, 5, 7, 17, 31, 95, 96, 97, 98, 99, 131, 300}) {
+                    const size_t n = pixels * size_t(bpp);
+                    std::vector<std::vector<uint8_t>> picture = flatRows(pixels, bpp, random);
+                    const std::vector<std::vector<uint8_t>> more = flatRows(pixels, bpp, random);
+                    for (size_t k = 1; k < 5; ++k) picture.push_back(more[k]);
+                    if (!flat)
+                        for (uint8_t& byte : picture[0]) byte = uint8_t(random());
+                    std::vector<std::vector<uint8_t>> raw(8), out(8, std::vector<uint8_t>(n, 0xEE)), ref(8);
+                    const uint8_t* raws[8];
+                    uint8_t* outs[8];
+                    for (int k = 0; k < 8; ++k) {
+                        raw[k] = filterRow(filters[k], picture[k + 1], picture[k], bpp);
+                        if (!flat)
+                            for (uint8_t& byte : raw[k]) byte = uint8_t(random());
+                        raws[k] = raw[k].data();
+                        outs[k] = out[k].data();
+                        ref[k].assign(n, 0);
+                    }
+                    size_t shortcuts = 0;
+                    if (!octet(filters, raws, picture[0].data(), outs, n, bpp, &shortcuts)) continue;
+                    ++taken[{bpp, int(pixels)}];
+                    for (int k = 0; k < 8; ++k) {
+                        const uint8_t* above = k == 0 ? picture[0].data() : ref[k - 1].data();
+                        EXPECT_TRUE(unfilterPngRowScalar(filters[k], raw[k].data(), above, ref[k].data(), n, bpp));
+                        if (out[k] != ref[k]) {
+                            ADD_FAILURE() << "bpp " << bpp << " filters " << int(filters[0]) << int(filters[1])
+                                          << int(filters[2]) << int(filters[3]) << int(filters[4]) << int(filters[5])
+                                          << int(filters[6]) << int(filters[7]) << " pixels " << pixels << " row "
+                                          << k;
+                            return taken;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return taken;
+}
+
+// Eight rows through the public entry points, with and without AVX2, flat and random.
+TEST(PngUnfilter, RowOctetsMatchEightScalarRows) {
+    for (OctetUnfilter octet : {&unfilterPngRowOctet, &unfilterPngRowOctetWithoutAvx2}) {
+        for (bool flat : {false, true}) {
+            const auto taken = checkOctetsAgainstScalar(octet, flat, flat ? 31 : 37);
+            EXPECT_EQ(taken.at({3, 300}), 12u * 12u) << "every pair of groups is taken";
+        }
+    }
+    std::vector<uint8_t> raw(8, 1), prior(8, 2), out(8, 0);
+    const uint8_t* raws[8];
+    uint8_t* outs[8];
+    for (int k = 0; k < 8; ++k) raws[k] = raw.data(), outs[k] = out.data();
+    const uint8_t badFilters[8] = {3, 3, 3, 3, 3, 3, 3, 5};
+    EXPECT_FALSE(unfilterPngRowOctet(badFilters, raws, prior.data(), outs, 8, 4));
+    EXPECT_EQ(out, std::vector<uint8_t>(8, 0));
+}
+
+// The kernels that interleave two chains, called directly: they run (true) for wide rows whose two
+// groups share a kind of steps (both all Average, both all Paeth, both with Paeth among others),
+// for 1 to 4 bytes per pixel with AVX2 and 3 with SSSE3, and give the scalar code's bytes.
+TEST(PngUnfilter, InterleavedChainsRunAndMatchTheScalarCode) {
+    auto interleavable = [](const uint8_t* group) {
+        return std::count(group, group + 4, 3) == 4 || std::count(group, group + 4, 4) > 0;
+    };
+    size_t interleavablePairs = 0;
+    for (const auto& first : kGroupMixes)
+        for (const auto& second : kGroupMixes)
+            interleavablePairs += interleavable(first) && interleavable(second) &&
+                                  (std::count(first, first + 4, 3) == 4) == (std::count(second, second + 4, 3) == 4);
+    std::vector<std::pair<OctetUnfilter, std::vector<int>>> kernels;
+    if (pngAvx2KernelUsable()) kernels.push_back({&avx2EightRows, {1, 2, 3, 4}});
+    if (pngSsse3KernelUsable()) kernels.push_back({&ssse3EightRows, {3}});
+    if (kernels.empty()) GTEST_SKIP() << "neither AVX2 nor SSSE3 here";
+    for (const auto& [kernel, sizes] : kernels) {
+        for (bool flat : {false, true}) {
+            const auto taken = checkOctetsAgainstScalar(kernel, flat, flat ? 41 : 43);
+            for (int bpp : sizes) EXPECT_EQ(taken.at({bpp, 300}), interleavablePairs) << "bpp " << bpp;
+            for (int bpp : {6, 8}) EXPECT_EQ(taken.count({bpp, 300}), 0u);
+        }
+    }
+}
+
 // The 3-byte kernel needs its own build flags; without them RGB rows would silently fall back to
 // the slower pairs.
 TEST(PngUnfilter, TheSsse3KernelIsBuiltWhereTheProcessorHasIt) {
