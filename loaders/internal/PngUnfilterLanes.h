@@ -19,6 +19,14 @@
 
 #include "loaders/internal/PngUnfilter.h"
 
+// The chain's pieces must inline into its loops (their state then stays in registers); with the
+// eight-row kernels beside them in a file, the compiler otherwise stops inlining some of them.
+#if defined(__GNUC__)
+#define SHADOWKIT_UNFILTER_INLINE inline __attribute__((always_inline))
+#else
+#define SHADOWKIT_UNFILTER_INLINE inline
+#endif
+
 namespace { // NOLINT(cert-dcl59-cpp, google-build-namespaces): one copy per target, see above
 
 // A pixel of up to 8 bytes in the low lanes. The wide forms move 4 bytes (pixels of up to 4) or
@@ -271,7 +279,7 @@ constexpr size_t kLag = 2;
 struct FourRowChain {
     __m128i a = _mm_setzero_si128(), before = _mm_setzero_si128(), b = _mm_setzero_si128();
     template <typename Step>
-    __m128i advance(const Step& step, __m128i raw, __m128i above) {
+    SHADOWKIT_UNFILTER_INLINE __m128i advance(const Step& step, __m128i raw, __m128i above) {
         static_assert(kLag == 2, "the pixel above comes from two steps back");
         const __m128i nextB = _mm_or_si128(_mm_slli_si128(before, 4), above);
         before = a;
@@ -337,7 +345,7 @@ struct FourRowRun {
     bool blockFits() const { return t * kBpp + Pixels::kSpan <= n; }
     // The bytes of row 3 made so far.
     size_t lastRowBytesMade() const { return t >= pixels + 3 * kLag ? n : t > 3 * kLag ? (t - 3 * kLag) * kBpp : 0; }
-    void block() {
+    SHADOWKIT_UNFILTER_INLINE void block() {
         const uint8_t* const starts[4] = {raws[0] + t * kBpp, raws[1] + (t - kLag) * kBpp,
                                           raws[2] + (t - 2 * kLag) * kBpp, raws[3] + (t - 3 * kLag) * kBpp};
         __m128i s0 = Pixels::load(starts[0]), s1 = Pixels::load(starts[1]);
@@ -370,7 +378,7 @@ struct FourRowRun {
         Pixels::store(outs[3] + (t - 3 * kLag) * kBpp, s3);
         t += 4;
     }
-    void finish() {
+    SHADOWKIT_UNFILTER_INLINE void finish() {
         while (blockFits()) block();
         for (; t < pixels + 3 * kLag; ++t) edgeStepOfFourRows<Pixels>(chain, step, t, raws, prior, outs, pixels);
     }
