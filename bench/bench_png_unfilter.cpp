@@ -1,13 +1,15 @@
 // The PNG fast path's unfiltering alone, on the filtered rows of bench_jpeg_png's 4096 x 4096
 // pictures (inflated once in the set-up) and into an image buffer touched before timing, so that
-// neither inflate nor fresh pages count: rows four at a time as the decoder takes them, against
-// the scalar code row by row.
+// neither inflate nor fresh pages count: rows four at a time, against the scalar code row by row,
+// and as the decoder takes them from the whole inflated rows (eight, four and one at a time, with
+// their Adler-32).
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include "loaders/internal/PngUnfilter.h"
@@ -87,6 +89,43 @@ bool unfilterInGroups(const FilteredImage& picture, uint8_t* image) {
     return true;
 }
 
+// As the decoder does it from the whole inflated rows: groups of eight rows, then of four, the
+// rest one by one, each group's Adler-32 taken just before (which also brings its rows into the
+// cache, where the two interleaved chains of eight rows want them).
+bool unfilterAsTheDecoder(const FilteredImage& picture, uint8_t* image) {
+    const size_t stride = 1 + picture.rowBytes;
+    const std::vector<uint8_t> zeros(picture.rowBytes, 0);
+    const uint8_t* prior = zeros.data();
+    const uint8_t* filtered = picture.rows.data();
+    uint32_t adler32 = 1, y = 0;
+    auto group = [&](uint32_t rows, uint8_t* filterTypes, const uint8_t** raws, uint8_t** outs) {
+        for (uint32_t k = 0; k < rows; ++k) {
+            filterTypes[k] = filtered[k * stride];
+            raws[k] = filtered + k * stride + 1;
+            outs[k] = image + size_t(y + k) * picture.rowBytes;
+        }
+        adler32 = libdeflate_adler32(adler32, filtered, rows * stride);
+    };
+    uint8_t filterTypes[8];
+    const uint8_t* raws[8];
+    uint8_t* outs[8];
+    for (; y + 7 < picture.height; y += 8, filtered += 8 * stride, prior = outs[7]) {
+        group(8, filterTypes, raws, outs);
+        if (!unfilterPngRowOctet(filterTypes, raws, prior, outs, picture.rowBytes, picture.pixelBytes)) return false;
+    }
+    for (; y + 3 < picture.height; y += 4, filtered += 4 * stride, prior = outs[3]) {
+        group(4, filterTypes, raws, outs);
+        if (!unfilterPngRowQuad(filterTypes, raws, prior, outs, picture.rowBytes, picture.pixelBytes)) return false;
+    }
+    for (; y < picture.height; ++y, filtered += stride, prior = outs[0]) {
+        group(1, filterTypes, raws, outs);
+        if (!unfilterPngRow(filterTypes[0], raws[0], prior, outs[0], picture.rowBytes, picture.pixelBytes))
+            return false;
+    }
+    benchmark::DoNotOptimize(adler32);
+    return true;
+}
+
 bool unfilterScalar(const FilteredImage& picture, uint8_t* image) {
     const size_t stride = 1 + picture.rowBytes;
     const std::vector<uint8_t> zeros(picture.rowBytes, 0);
@@ -116,9 +155,11 @@ void runUnfilter(benchmark::State& state) {
 
 void BM_PngUnfilter_Groups(benchmark::State& state) { runUnfilter<unfilterInGroups>(state); }
 void BM_PngUnfilter_Scalar(benchmark::State& state) { runUnfilter<unfilterScalar>(state); }
+void BM_PngUnfilter_AsTheDecoder(benchmark::State& state) { runUnfilter<unfilterAsTheDecoder>(state); }
 
 BENCHMARK(BM_PngUnfilter_Groups)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngUnfilter_Scalar)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngUnfilter_AsTheDecoder)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

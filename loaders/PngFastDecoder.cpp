@@ -175,17 +175,19 @@ InflatedRows inflateRows(const PngLayout& layout, size_t filteredBytes, uint8_t*
     return inflated;
 }
 
-// Four consecutive filtered rows of stride bytes each: their filter types and the bytes after.
-struct FourFilteredRows {
-    uint8_t filterTypes[4];
-    const uint8_t* raws[4];
-    FourFilteredRows(const uint8_t* filtered, size_t stride) {
-        for (size_t k = 0; k < 4; ++k) {
+// Consecutive filtered rows of stride bytes each: their filter types and the bytes after.
+template <size_t kRows>
+struct FilteredRowGroup {
+    uint8_t filterTypes[kRows];
+    const uint8_t* raws[kRows];
+    FilteredRowGroup(const uint8_t* filtered, size_t stride) {
+        for (size_t k = 0; k < kRows; ++k) {
             filterTypes[k] = filtered[k * stride];
             raws[k] = filtered + k * stride + 1;
         }
     }
 };
+using FourFilteredRows = FilteredRowGroup<4>;
 
 // The filtered rows in order, a few at a time: from the whole inflated rows, their Adler-32 taken
 // on the way while they are in the cache (a separate pass would read them from memory once more),
@@ -210,6 +212,8 @@ public:
         return rows;
     }
     uint32_t adler32() const { return adler32_; }
+    // Whether next can hand over that many bytes at once.
+    bool holds(size_t bytes) const { return inflater_ == nullptr || bytes <= ringBytes_; }
 
 private:
     // The rows not yet taken go to the ring's start (less than a request) and the ring is filled up
@@ -244,7 +248,17 @@ bool unfilterIntoImage(FilteredRows& source, size_t rowBytes, int pixelBytes, Te
     const size_t stride = 1 + rowBytes;
     auto imageRow = [&](uint32_t y) { return data + size_t(height - 1 - y) * rowBytes; };
     uint32_t y = 0;
-    // Four rows at a time, so that their pixel chains run side by side.
+    // Eight rows at a time where the source hands over that many, so that two chains of four rows
+    // run interleaved (unfilterPngRowOctet), then four, so that their pixel chains run side by side.
+    for (; y + 7 < height && source.holds(8 * stride); y += 8) {
+        const uint8_t* filtered = source.next(8 * stride);
+        if (filtered == nullptr) return false;
+        const FilteredRowGroup<8> rows(filtered, stride);
+        uint8_t* const outs[8] = {imageRow(y),     imageRow(y + 1), imageRow(y + 2), imageRow(y + 3),
+                                  imageRow(y + 4), imageRow(y + 5), imageRow(y + 6), imageRow(y + 7)};
+        if (!unfilterPngRowOctet(rows.filterTypes, rows.raws, prior, outs, rowBytes, pixelBytes)) return false;
+        prior = outs[7];
+    }
     for (; y + 3 < height; y += 4) {
         const uint8_t* filtered = source.next(4 * stride);
         if (filtered == nullptr) return false;
