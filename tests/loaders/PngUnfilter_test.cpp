@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -104,11 +105,11 @@ TEST(PngUnfilter, RowQuadsMatchFourScalarRows) {
     EXPECT_FALSE(unfilterPngRowQuad(badFilters, raws, prior.data(), outs, 8, 4));
 }
 
-// A flat picture's five rows (the prior row and four below it), as screenshots have them: runs of
-// a few colours, each row mostly the row above with a span or two repainted.
-std::vector<std::vector<uint8_t>> flatRows(size_t pixels, int bpp, std::mt19937& random) {
+// A flat picture's rows, as screenshots have them: runs of a few colours, each row mostly the row
+// above with a span or two repainted.
+std::vector<std::vector<uint8_t>> flatRows(size_t count, size_t pixels, int bpp, std::mt19937& random) {
     const size_t n = pixels * size_t(bpp);
-    std::vector<std::vector<uint8_t>> rows(5, std::vector<uint8_t>(n));
+    std::vector<std::vector<uint8_t>> rows(count, std::vector<uint8_t>(n));
     auto paint = [&](std::vector<uint8_t>& row, size_t from, size_t to) {
         const uint8_t colour = uint8_t(random() % 4 * 60);
         for (size_t i = from * size_t(bpp); i < to * size_t(bpp); ++i) row[i] = uint8_t(colour + i % size_t(bpp));
@@ -118,7 +119,7 @@ std::vector<std::vector<uint8_t>> flatRows(size_t pixels, int bpp, std::mt19937&
         paint(rows[0], x, x + run);
         x += run;
     }
-    for (size_t k = 1; k < 5; ++k) {
+    for (size_t k = 1; k < count; ++k) {
         rows[k] = rows[k - 1];
         for (uint32_t spans = random() % 3; spans > 0; --spans) {
             const size_t from = random() % pixels;
@@ -140,6 +141,52 @@ std::vector<uint8_t> filterRow(uint8_t filter, const std::vector<uint8_t>& row, 
         raw[i] = uint8_t(row[i] - predictions[filter]);
     }
     return raw;
+}
+
+// kRows rows below a prior row, each filtered with its filter from a flat picture, or random
+// bytes; each row in a buffer of its own and exactly its size, so that a byte read or written
+// beyond a row shows up under the address sanitizer.
+template <size_t kRows>
+struct RowsUnderTest {
+    std::vector<std::vector<uint8_t>> picture, raw, out, ref;
+    const uint8_t* raws[kRows];
+    uint8_t* outs[kRows];
+    size_t n;
+    RowsUnderTest(const uint8_t filters[kRows], size_t pixels, int bpp, bool flat, std::mt19937& random)
+        : picture(flatRows(kRows + 1, pixels, bpp, random)), raw(kRows), out(kRows), ref(kRows),
+          n(pixels * size_t(bpp)) {
+        if (!flat)
+            for (uint8_t& byte : picture[0]) byte = uint8_t(random());
+        for (size_t k = 0; k < kRows; ++k) {
+            raw[k] = filterRow(filters[k], picture[k + 1], picture[k], bpp);
+            if (!flat)
+                for (uint8_t& byte : raw[k]) byte = uint8_t(random());
+            out[k].assign(n, 0xEE);
+            raws[k] = raw[k].data();
+            outs[k] = out[k].data();
+        }
+    }
+    // The first row that differs from the scalar code's, or -1; for a flat picture the scalar code
+    // must give the picture's own rows.
+    int firstDifference(const uint8_t filters[kRows], int bpp, bool flat) {
+        for (size_t k = 0; k < kRows; ++k) {
+            ref[k].assign(n, 0);
+            const uint8_t* above = k == 0 ? picture[0].data() : ref[k - 1].data();
+            EXPECT_TRUE(unfilterPngRowScalar(filters[k], raw[k].data(), above, ref[k].data(), n, bpp));
+            if (flat) {
+                EXPECT_EQ(ref[k], picture[k + 1]) << "the encoder here and the scalar code disagree";
+            }
+        }
+        for (size_t k = 0; k < kRows; ++k)
+            if (out[k] != ref[k]) return int(k);
+        return -1;
+    }
+};
+
+std::string filtersText(const uint8_t* filters, size_t count) {
+    std::string text;
+    for (size_t k = 0; k < count; ++k) text += char('0' + filters[k]);
+    return text;
 }
 
 // An entry point that unfilters four rows: unfilterPngRowQuad and its forms.
@@ -170,39 +217,15 @@ QuadTally checkQuadsAgainstScalar(QuadUnfilter quad, bool flat, uint32_t seed) {
             uint8_t filters[4];
             for (int k = 0, rest = combination; k < 4; ++k, rest /= 5) filters[k] = uint8_t(rest % 5);
             for (size_t pixels : {1, 2, 3, 5, 6, 7, 16, 17, 31, 95, 96, 97, 98, 99, 131, 300}) {
-                const size_t n = pixels * size_t(bpp);
-                std::vector<std::vector<uint8_t>> picture = flatRows(pixels, bpp, random);
-                std::vector<std::vector<uint8_t>> raw(4), out(4, std::vector<uint8_t>(n, 0xEE)), ref(4);
-                // Each row in a buffer of its own and exactly its size, so that a byte read or
-                // written beyond a row shows up under the address sanitizer.
-                const uint8_t* raws[4];
-                uint8_t* outs[4];
-                if (!flat)
-                    for (uint8_t& byte : picture[0]) byte = uint8_t(random());
-                for (int k = 0; k < 4; ++k) {
-                    raw[k] = filterRow(filters[k], picture[k + 1], picture[k], bpp);
-                    if (!flat)
-                        for (uint8_t& byte : raw[k]) byte = uint8_t(random());
-                    raws[k] = raw[k].data();
-                    outs[k] = out[k].data();
-                    ref[k].assign(n, 0);
-                }
+                RowsUnderTest<4> rows(filters, pixels, bpp, flat, random);
                 size_t shortcuts = 0;
-                if (!quad(filters, raws, picture[0].data(), outs, n, bpp, &shortcuts)) continue;
+                if (!quad(filters, rows.raws, rows.picture[0].data(), rows.outs, rows.n, bpp, &shortcuts)) continue;
                 ++tally.groupsRun[bpp];
-                for (int k = 0; k < 4; ++k) {
-                    const uint8_t* above = k == 0 ? picture[0].data() : ref[k - 1].data();
-                    EXPECT_TRUE(unfilterPngRowScalar(filters[k], raw[k].data(), above, ref[k].data(), n, bpp));
-                    if (flat) {
-                        EXPECT_EQ(ref[k], picture[k + 1]) << "the encoder here and the scalar code disagree";
-                    }
+                if (const int k = rows.firstDifference(filters, bpp, flat); k >= 0) {
+                    ADD_FAILURE() << "bpp " << bpp << " filters " << filtersText(filters, 4) << " pixels " << pixels
+                                  << " row " << k;
+                    return tally;
                 }
-                for (int k = 0; k < 4; ++k)
-                    if (out[k] != ref[k]) {
-                        ADD_FAILURE() << "bpp " << bpp << " filters " << int(filters[0]) << int(filters[1])
-                                      << int(filters[2]) << int(filters[3]) << " pixels " << pixels << " row " << k;
-                        return tally;
-                    }
                 tally.shortcutsByBpp[bpp] += shortcuts;
                 const int paethRows = (filters[0] == 4) + (filters[1] == 4) + (filters[2] == 4) + (filters[3] == 4);
                 if (paethRows == 0) {
@@ -286,36 +309,15 @@ std::map<std::pair<int, int>, size_t> checkOctetsAgainstScalar(OctetUnfilter oct
                 std::copy(first, first + 4, filters);
                 std::copy(second, second + 4, filters + 4);
                 for (size_t pixels : {1, 5, 7, 17, 31, 95, 96, 97, 98, 99, 131, 300}) {
-                    const size_t n = pixels * size_t(bpp);
-                    std::vector<std::vector<uint8_t>> picture = flatRows(pixels, bpp, random);
-                    const std::vector<std::vector<uint8_t>> more = flatRows(pixels, bpp, random);
-                    for (size_t k = 1; k < 5; ++k) picture.push_back(more[k]);
-                    if (!flat)
-                        for (uint8_t& byte : picture[0]) byte = uint8_t(random());
-                    std::vector<std::vector<uint8_t>> raw(8), out(8, std::vector<uint8_t>(n, 0xEE)), ref(8);
-                    const uint8_t* raws[8];
-                    uint8_t* outs[8];
-                    for (int k = 0; k < 8; ++k) {
-                        raw[k] = filterRow(filters[k], picture[k + 1], picture[k], bpp);
-                        if (!flat)
-                            for (uint8_t& byte : raw[k]) byte = uint8_t(random());
-                        raws[k] = raw[k].data();
-                        outs[k] = out[k].data();
-                        ref[k].assign(n, 0);
-                    }
+                    RowsUnderTest<8> rows(filters, pixels, bpp, flat, random);
                     size_t shortcuts = 0;
-                    if (!octet(filters, raws, picture[0].data(), outs, n, bpp, &shortcuts)) continue;
+                    if (!octet(filters, rows.raws, rows.picture[0].data(), rows.outs, rows.n, bpp, &shortcuts))
+                        continue;
                     ++taken[{bpp, int(pixels)}];
-                    for (int k = 0; k < 8; ++k) {
-                        const uint8_t* above = k == 0 ? picture[0].data() : ref[k - 1].data();
-                        EXPECT_TRUE(unfilterPngRowScalar(filters[k], raw[k].data(), above, ref[k].data(), n, bpp));
-                        if (out[k] != ref[k]) {
-                            ADD_FAILURE() << "bpp " << bpp << " filters " << int(filters[0]) << int(filters[1])
-                                          << int(filters[2]) << int(filters[3]) << int(filters[4]) << int(filters[5])
-                                          << int(filters[6]) << int(filters[7]) << " pixels " << pixels << " row "
-                                          << k;
-                            return taken;
-                        }
+                    if (const int k = rows.firstDifference(filters, bpp, flat); k >= 0) {
+                        ADD_FAILURE() << "bpp " << bpp << " filters " << filtersText(filters, 8) << " pixels "
+                                      << pixels << " row " << k;
+                        return taken;
                     }
                 }
             }
