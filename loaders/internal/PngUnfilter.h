@@ -6,9 +6,10 @@
 // pixels behind the row above (so a step waits only for the pixel to its left), built with SSSE3
 // for 3-byte pixels and with AVX2 for all four sizes, each chosen when the processor has it. In a
 // group with Paeth rows, blocks of four steps whose raw bytes are all zero go as Up wherever Paeth
-// is sure to predict the pixel above, which flat pictures (screenshots) have most of. The Up
-// filter and plain copies are built for AVX2 too and chosen at load time; everything else is the
-// scalar code, which is also the reference the tests hold the fast code to.
+// is sure to predict the pixel above, which flat pictures (screenshots) have most of. Eight rows
+// can run as two such chains interleaved, whose latencies the processor overlaps. The Up filter
+// and plain copies are built for AVX2 too and chosen at load time; everything else is the scalar
+// code, which is also the reference the tests hold the fast code to.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +35,7 @@ bool unfilterPngRowPair(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, c
 
 // Four consecutive rows, each below the one before it and the first below prior: the same as four
 // unfilterPngRow calls. When enough of them look left and the rows are not narrow, the four run
-// side by side, one pixel apart, in one chain of SIMD steps. False when a filter type is beyond 4
+// side by side, two pixels apart, in one chain of SIMD steps. False when a filter type is beyond 4
 // (nothing is written then). shortcutBlocks, when given, is increased by the blocks of four
 // steps that the chain took the short way (raw bytes all zero in a group with Paeth rows).
 bool unfilterPngRowQuad(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
