@@ -11,11 +11,15 @@
 #include <gtest/gtest.h>
 
 #include "PngDifferential.h"
+#include "PngStreamedFiles.h"
 #include "support/PngTestCodec.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using pngstream::imageDataOf;
+using pngstream::photoLikeFile;
+using pngstream::withImageData;
 
 struct Layout {
     const char* name;
@@ -33,57 +37,6 @@ const Layout kLayouts[] = {
     {"RGBA Adam7", {6, 8, true}},      {"palette 2-bit Adam7", {3, 2, true}},
     {"RGB 16-bit Adam7", {2, 16, true}}, {"grey+alpha Adam7", {4, 8, true}},
 };
-
-// A gradient under heavy noise, so that the stream compresses as little as a photo's (or less).
-Bytes photoLikeFile(const pngtest::Format& format, uint32_t width, uint32_t height) {
-    std::mt19937 random(width * 31 + height + uint32_t(format.colorType) * 7 + uint32_t(format.bitDepth));
-    const int channels = pngtest::channelsOf(format.colorType);
-    const uint32_t top = (1u << format.bitDepth) - 1;
-    std::vector<uint16_t> samples(size_t(width) * height * channels);
-    size_t i = 0;
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x)
-            for (int c = 0; c < channels; ++c) {
-                const uint32_t gradient = (x + y + uint32_t(c) * 40) * top / (width + height + 120);
-                samples[i++] = uint16_t(std::min<uint32_t>(top, gradient + random() % (top / 4 + 2)));
-            }
-    pngtest::Extras extras;
-    if (format.colorType == 3)
-        for (uint32_t k = 0; k <= top; ++k) extras.palette.push_back({uint8_t(k * 255 / top), uint8_t(k), uint8_t(255 - k)});
-    return pngtest::encode(format, width, height, samples, extras);
-}
-
-// The image data joined, then given anew in chunks of the sizes asked for (the last size repeats),
-// the rest of the file kept.
-Bytes withImageData(const Bytes& file, const Bytes& stream, const std::vector<size_t>& chunkSizes) {
-    Bytes before, after;
-    bool seen = false;
-    for (const pngtest::Chunk& chunk : pngtest::chunksOf(file)) {
-        const Bytes whole(file.begin() + long(chunk.offset), file.begin() + long(chunk.offset + 12 + chunk.length));
-        if (chunk.type == "IDAT") seen = true;
-        else (seen ? after : before).insert((seen ? after : before).end(), whole.begin(), whole.end());
-    }
-    Bytes out = pngtest::signature();
-    out.insert(out.end(), before.begin(), before.end());
-    size_t at = 0;
-    for (size_t k = 0; at < stream.size(); ++k) {
-        const size_t size = std::min(chunkSizes[std::min(k, chunkSizes.size() - 1)], stream.size() - at);
-        const Bytes chunk = pngtest::makeChunk("IDAT", Bytes(stream.begin() + long(at), stream.begin() + long(at + size)));
-        out.insert(out.end(), chunk.begin(), chunk.end());
-        at += size;
-    }
-    out.insert(out.end(), after.begin(), after.end());
-    return out;
-}
-
-Bytes imageDataOf(const Bytes& file) {
-    Bytes stream;
-    for (const pngtest::Chunk& chunk : pngtest::chunksOf(file))
-        if (chunk.type == "IDAT")
-            stream.insert(stream.end(), file.begin() + long(chunk.offset + 8),
-                          file.begin() + long(chunk.offset + 8 + chunk.length));
-    return stream;
-}
 
 // By its ratio alone, every photo-like file of 64 KiB of rows or more streams, and decodes as
 // through libpng.

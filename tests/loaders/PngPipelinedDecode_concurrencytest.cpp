@@ -1,0 +1,139 @@
+// The streamed decode with ISA-L on a thread of its own (PngInflatingThread): the same image as
+// through libpng and on one thread for every layout, slot size and chunk split; damage anywhere
+// (the stream, a chunk's CRC) declined with the thread stopped and joined; large images take it by
+// their size alone. Run under ThreadSanitizer too (the concurrency label).
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PngDifferential.h"
+#include "PngStreamedFiles.h"
+#include "support/PngTestCodec.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using pngstream::imageDataOf;
+using pngstream::photoLikeFile;
+using pngstream::withImageData;
+
+PngFastOptions pipelinedWithRing(size_t ringBytes) {
+    PngFastOptions options;
+    options.choice = PngFastOptions::Choice::streamed;
+    options.ringBytes = ringBytes;
+    options.pipeline = PngFastOptions::Pipeline::always;
+    return options;
+}
+
+struct Layout {
+    const char* name;
+    pngtest::Format format;
+};
+
+const Layout kLayouts[] = {
+    {"RGB", {2, 8, false}},          {"RGBA", {6, 8, false}},       {"grey", {0, 8, false}},
+    {"palette 4-bit", {3, 4, false}}, {"RGB 16-bit", {2, 16, false}}, {"RGB Adam7", {2, 8, true}},
+};
+
+// Slots of seven bytes (every request joined across slots), of odd sizes, of more than the whole
+// image and the default; image data in one chunk and in small ones: the libpng path's image.
+TEST(PngPipelinedDecode, EveryLayoutAndSlotSizeGivesTheLibpngImage) {
+    for (const Layout& layout : kLayouts) {
+        const Bytes original = photoLikeFile(layout.format, 203, 61);
+        const Bytes rechunked = withImageData(original, imageDataOf(original), {1, 2, 3, 1001, 4099});
+        const pngdiff::Outcome reference = pngdiff::decodeCapturing(original, true);
+        ASSERT_TRUE(reference.decoded) << layout.name;
+        for (const Bytes* file : {&original, &rechunked}) {
+            for (size_t ringBytes : {size_t(28), size_t(4099 * 4), size_t(1) << 24, size_t(0)}) {
+                const std::string what = std::string(layout.name) + ", ring of " + std::to_string(ringBytes) +
+                                         (file == &rechunked ? ", small chunks" : "");
+                PngInflater used = PngInflater::none;
+                bool pipelined = false;
+                const std::unique_ptr<Texture> image =
+                    decodePngFast(file->data(), file->size(), pipelinedWithRing(ringBytes), &used, &pipelined);
+                ASSERT_NE(image, nullptr) << what;
+                EXPECT_EQ(used, PngInflater::isal) << what;
+                EXPECT_TRUE(pipelined) << what;
+                EXPECT_TRUE(std::equal(reference.pixels.begin(), reference.pixels.end(), image->getData())) << what;
+            }
+        }
+    }
+}
+
+// Damage found by the inflating thread (midway, at the end, in the trailer) or by this one (a
+// chunk's CRC, checked while the thread runs): declined on that path as on one thread.
+TEST(PngPipelinedDecode, DamageAnywhereIsDeclinedAsOnOneThread) {
+    const Bytes original = photoLikeFile({2, 8, false}, 301, 211);
+    const Bytes stream = imageDataOf(original);
+    std::vector<std::pair<std::string, Bytes>> cases;
+    for (size_t at : {stream.size() / 3, stream.size() * 3 / 4, stream.size() - 40}) {
+        Bytes damaged = stream;
+        damaged[at] ^= 0x24;
+        cases.push_back({"damaged at byte " + std::to_string(at), withImageData(original, damaged, {8192})});
+    }
+    cases.push_back({"the trailer missing", withImageData(original, Bytes(stream.begin(), stream.end() - 4), {8192})});
+    cases.push_back({"cut inside the data",
+                     withImageData(original, Bytes(stream.begin(), stream.begin() + long(stream.size() / 2)), {8192})});
+    Bytes trailing = stream;
+    trailing.insert(trailing.end(), {1, 2, 3});
+    cases.push_back({"data after the stream", withImageData(original, trailing, {8192})});
+    Bytes badAdler = stream;
+    badAdler.back() ^= 0x40;
+    cases.push_back({"a wrong Adler-32", withImageData(original, badAdler, {8192})});
+    for (size_t chunk : {size_t(0), size_t(3)}) {
+        Bytes badCrc = withImageData(original, stream, {8192});
+        size_t seen = 0;
+        for (const pngtest::Chunk& c : pngtest::chunksOf(badCrc))
+            if (c.type == "IDAT" && seen++ == chunk) badCrc[c.offset + 12 + c.length - 1] ^= 1;
+        cases.push_back({"a wrong CRC in IDAT chunk " + std::to_string(chunk), badCrc});
+    }
+
+    for (size_t ringBytes : {size_t(0), size_t(64)}) {
+        bool pipelined = false;
+        ASSERT_NE(decodePngFast(original.data(), original.size(), pipelinedWithRing(ringBytes), nullptr, &pipelined),
+                  nullptr); // the control
+        ASSERT_TRUE(pipelined);
+        for (const auto& c : cases) {
+            const std::string what = c.first + ", ring of " + std::to_string(ringBytes);
+            pipelined = false;
+            EXPECT_EQ(decodePngFast(c.second.data(), c.second.size(), pipelinedWithRing(ringBytes), nullptr, &pipelined),
+                      nullptr)
+                << what;
+            EXPECT_TRUE(pipelined) << what;
+            PngFastOptions oneThread = pipelinedWithRing(ringBytes);
+            oneThread.pipeline = PngFastOptions::Pipeline::never;
+            EXPECT_EQ(decodePngFast(c.second.data(), c.second.size(), oneThread, nullptr, &pipelined), nullptr) << what;
+            EXPECT_FALSE(pipelined) << what;
+        }
+    }
+}
+
+// By size: 16 MiB of filtered rows or more take the thread (given more than one processor), fewer
+// stay on one; both give the image inflated whole.
+TEST(PngPipelinedDecode, LargeImagesTakeTheThreadBySize) {
+    const bool processors = std::thread::hardware_concurrency() > 1;
+    for (uint32_t height : {1365u, 1366u}) { // 16 MiB is 1365.3 rows of 1 + 4096 * 3 bytes
+        std::vector<uint16_t> samples(size_t(4096) * height * 3);
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint16_t((i / 3 / 4096 + i % 7) & 0xff);
+        const Bytes file = pngtest::encode({2, 8, false}, 4096, height, samples);
+        PngFastOptions streamed;
+        streamed.choice = PngFastOptions::Choice::streamed;
+        PngInflater used = PngInflater::none;
+        bool pipelined = !processors;
+        const std::unique_ptr<Texture> image = decodePngFast(file.data(), file.size(), streamed, &used, &pipelined);
+        ASSERT_NE(image, nullptr) << height;
+        EXPECT_EQ(used, PngInflater::isal) << height;
+        EXPECT_EQ(pipelined, processors && height == 1366u) << height;
+        const std::unique_ptr<Texture> whole =
+            decodePngFast(file.data(), file.size(), {PngFastOptions::Choice::whole, 0}, &used, &pipelined);
+        ASSERT_NE(whole, nullptr) << height;
+        EXPECT_FALSE(pipelined) << height;
+        EXPECT_TRUE(std::equal(whole->getData(), whole->getData() + samples.size(), image->getData())) << height;
+    }
+}
+
+} // namespace
