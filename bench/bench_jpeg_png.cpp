@@ -279,9 +279,24 @@ PNG_INFLATER_BENCHMARKS(Small64, [] { return benchsupport::pngSmallRgbFile(64); 
 
 void BM_PngPhotoRgb_Ring(benchmark::State& state) {
     fastPathWith(state, benchsupport::pngPhotoRgbFile(),
-                 {PngFastOptions::Choice::streamed, size_t(state.range(0)) << 10});
+                 {PngFastOptions::Choice::streamed, size_t(state.range(0)) << 10, PngFastOptions::Pipeline::never});
 }
 BENCHMARK(BM_PngPhotoRgb_Ring)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
+
+// The streamed decode on one thread and with ISA-L on a thread of its own, side by side (wall
+// time: the second thread's time is not in the CPU column).
+#define PNG_PIPELINE_BENCHMARKS(name, file)                                                                  \
+    void BM_Png##name##_OneThread(benchmark::State& state) {                                                 \
+        fastPathWith(state, file(), {PngFastOptions::Choice::streamed, 0, PngFastOptions::Pipeline::never}); \
+    }                                                                                                        \
+    void BM_Png##name##_Pipelined(benchmark::State& state) {                                                 \
+        fastPathWith(state, file(), {PngFastOptions::Choice::streamed, 0, PngFastOptions::Pipeline::always});\
+    }                                                                                                        \
+    BENCHMARK(BM_Png##name##_OneThread)->Unit(benchmark::kMillisecond)->UseRealTime();                       \
+    BENCHMARK(BM_Png##name##_Pipelined)->Unit(benchmark::kMillisecond)->UseRealTime()
+
+PNG_PIPELINE_BENCHMARKS(PhotoRgb, benchsupport::pngPhotoRgbFile);
+PNG_PIPELINE_BENCHMARKS(PhotoRgba, benchsupport::pngPhotoRgbaFile);
 
 // Single decodes, many rounds, with and without transparent huge pages (the process's THP switch,
 // which makes the loaders' huge-page hint a no-op): the median and the 95th percentile of rounds.
