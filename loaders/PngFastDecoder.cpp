@@ -193,10 +193,10 @@ using FourFilteredRows = FilteredRowGroup<4>;
 
 // The filtered rows in order, a few at a time: from the whole inflated rows, their Adler-32 taken
 // on the way while they are in the cache (a separate pass would read them from memory once more),
-// or inflated by ISA-L group by group into a ring that stays in the cache (ISA-L takes the
-// Adler-32 then), on this thread or on one of its own (PngInflatingThread), whose slots are read
-// in place (a request that runs across slots is copied together into carry, which holds the
-// largest request).
+// or inflated by ISA-L group by group into a ring that stays in the cache: on this thread (ISA-L
+// takes the Adler-32 then), or on one of its own (PngInflatingThread), whose slots are read in
+// place, their Adler-32 taken here as each is taken (a request that runs across slots is copied
+// together into carry, which holds the largest request).
 class FilteredRows {
 public:
     explicit FilteredRows(const uint8_t* whole) : at_(whole) {}
@@ -250,6 +250,7 @@ private:
         size_t slotBytes = 0;
         const uint8_t* slot = thread_->take(slotBytes);
         if (slot == nullptr) return false;
+        adler32_ = libdeflate_adler32(adler32_, slot, slotBytes);
         at_ = slot;
         end_ = slot + slotBytes;
         return true;
@@ -500,8 +501,10 @@ bool streamRowsIntoImage(const PngLayout& layout, const PassPlan& plan, const Pn
     size_t widest = 0;
     for (int p = 0; p < plan.count; ++p) widest = std::max(widest, plan.passes[p].rowBytes);
     const size_t largestRequest = 4 * (1 + widest);
-    PngStreamInflater inflater(std::move(pieces));
     if (pipelinesImageData(plan.filteredBytes, options)) {
+        // The zlib header was checked before (isalMayReadStream); the Adler-32 is taken here, off
+        // the inflating thread, which ISA-L's inflate keeps busy.
+        PngStreamInflater inflater(pieces, PngStreamInflater::Checks::byCaller);
         // Slots of whole groups, or of exactly an asked-for ring's share (the tests' tiny rings).
         const size_t slotBytes = options.ringBytes != 0
                                      ? std::max<size_t>(options.ringBytes / kSlotCount, 1)
@@ -512,9 +515,11 @@ bool streamRowsIntoImage(const PngLayout& layout, const PassPlan& plan, const Pn
             if (!crcsMatch()) return false;
             std::vector<uint8_t> carry(largestRequest);
             FilteredRows source(thread, carry.data());
-            return unfilter(source) && thread.endedCleanly();
+            uint32_t trailer = 0;
+            return unfilter(source) && thread.endedCleanly(trailer) && trailer == source.adler32();
         }
     }
+    PngStreamInflater inflater(std::move(pieces));
     if (prefault.data != nullptr) prefaultPages(prefault.data, prefault.bytes);
     if (!crcsMatch()) return false;
     const size_t ringBytes = std::min(std::max(options.ringBytes == 0 ? kRingBytes : options.ringBytes, largestRequest),

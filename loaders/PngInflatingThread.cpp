@@ -47,11 +47,13 @@ void PngInflatingThread::run() {
         changed_.notify_all();
         if (!inflated) return;
     }
-    const bool clean = inflater_.endedCleanly();
+    uint32_t trailer = 0;
+    const bool clean = inflater_.endedCleanly(&trailer);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ended_ = true;
         clean_ = clean;
+        trailer_ = trailer;
     }
     changed_.notify_all();
 }
@@ -70,8 +72,9 @@ const uint8_t* PngInflatingThread::take(size_t& bytes) {
     return ring_.get() + (slot % slotCount_) * slotBytes_;
 }
 
-bool PngInflatingThread::endedCleanly() {
+bool PngInflatingThread::endedCleanly(uint32_t& trailer) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return failed_ || ended_; });
+    trailer = trailer_;
     return !failed_ && clean_;
 }

@@ -16,15 +16,34 @@ constexpr size_t kSlice = size_t(1) << 30;
 PngStreamInflater::PngStreamInflater(const uint8_t* stream, size_t streamBytes)
     : PngStreamInflater(std::vector<Piece>{{stream, streamBytes}}) {}
 
-PngStreamInflater::PngStreamInflater(std::vector<Piece> pieces)
-    : state(new (std::nothrow) inflate_state), pieces(std::move(pieces)) {
+PngStreamInflater::PngStreamInflater(std::vector<Piece> pieces, Checks checks)
+    : state(new (std::nothrow) inflate_state), pieces(std::move(pieces)), checks(checks) {
     if (!state) {
         failed = true;
         return;
     }
     isal_inflate_init(state.get());
-    state->crc_flag = ISAL_ZLIB; // the header parsed, the Adler-32 of the output checked
     state->avail_in = 0;
+    if (checks == Checks::byIsal) {
+        state->crc_flag = ISAL_ZLIB; // the header parsed, the Adler-32 of the output checked
+        return;
+    }
+    // Raw deflate after the two header bytes, which may lie in more than one piece.
+    state->crc_flag = ISAL_DEFLATE;
+    for (size_t header = 2; header > 0;) {
+        while (unfedBytes == 0 && nextPiece < this->pieces.size()) {
+            unfed = this->pieces[nextPiece].data;
+            unfedBytes = this->pieces[nextPiece++].size;
+        }
+        if (unfedBytes == 0) {
+            failed = true;
+            return;
+        }
+        const size_t skipped = std::min(unfedBytes, header);
+        unfed += skipped;
+        unfedBytes -= skipped;
+        header -= skipped;
+    }
 }
 
 PngStreamInflater::~PngStreamInflater() = default;
@@ -65,7 +84,13 @@ bool PngStreamInflater::inflateNext(uint8_t* out, size_t bytes) {
     return !failed;
 }
 
-bool PngStreamInflater::endedCleanly() {
+bool PngStreamInflater::endedCleanly(uint32_t* trailer) {
+    if (checks == Checks::byCaller) {
+        uint32_t value = 0;
+        if (!takeTrailer(value)) failed = true;
+        if (trailer != nullptr) *trailer = value;
+        return !failed;
+    }
     // One more byte asked for must not come, and the stream must run to its trailer's end (which
     // may lie in pieces still unfed): output full alone does not show a missing final block or
     // trailer. Bytes after the trailer may wait in ISA-L's bit buffer (read_in_length counts its
@@ -84,6 +109,42 @@ bool PngStreamInflater::endedCleanly() {
     }
     failed = failed || state->read_in_length >= 8 || inputLeft();
     return !failed;
+}
+
+// Raw deflate: the final block must end without one more output byte, and exactly the four
+// trailer bytes follow it. ISA-L keeps some of them in its bit buffer (after the last deflate
+// byte's padding bits, in stream order), the rest in its input and the pieces not yet fed.
+bool PngStreamInflater::takeTrailer(uint32_t& trailer) {
+    while (!failed) {
+        feedInput();
+        uint8_t beyond = 0;
+        state->next_out = &beyond;
+        state->avail_out = 1;
+        const uint32_t offered = state->avail_in;
+        const int status = isal_inflate(state.get());
+        if (status != ISAL_DECOMP_OK || state->avail_out != 1) return false;
+        if (state->block_state == ISAL_BLOCK_FINISH) break;
+        if (state->avail_in == offered) return false; // no input left, or none taken
+    }
+    if (failed || state->read_in_length < 0) return false;
+    uint8_t bytes[4];
+    size_t count = 0;
+    const uint32_t padding = uint32_t(state->read_in_length) % 8;
+    uint64_t buffered = state->read_in >> padding;
+    for (int32_t k = state->read_in_length / 8; k > 0; --k, buffered >>= 8) {
+        if (count == 4) return false;
+        bytes[count++] = uint8_t(buffered);
+    }
+    state->read_in_length = 0;
+    while (count < 4) {
+        if (state->avail_in == 0) feedInput();
+        if (state->avail_in == 0) return false;
+        bytes[count++] = *state->next_in++;
+        --state->avail_in;
+    }
+    if (inputLeft()) return false;
+    trailer = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+    return true;
 }
 
 bool PngStreamInflater::inputLeft() const {

@@ -2,7 +2,7 @@
 // The streamed PNG decode's inflate on a thread of its own, for large photo-like images: ISA-L's
 // inflate is most of such a decode, so while this thread inflates the next rows into a ring of a
 // few slots, the caller's thread unfilters the rows before them into the image (and takes its
-// fresh pages). Slots are handed over in order under a mutex, each side waiting on a condition
+// fresh pages and the rows' Adler-32). Slots are handed over in order under a mutex, each side waiting on a condition
 // variable for the other (no spinning). The thread is stopped and joined by the destructor, on
 // every path.
 
@@ -33,8 +33,9 @@ public:
     // before; null once the stream has failed or every slot was taken.
     const uint8_t* take(size_t& bytes);
 
-    // After the last slot: whether the stream ended cleanly (PngStreamInflater::endedCleanly).
-    bool endedCleanly();
+    // After the last slot: whether the stream ended cleanly (PngStreamInflater::endedCleanly),
+    // with the trailer's value for an inflater that leaves the checks to its caller.
+    bool endedCleanly(uint32_t& trailer);
 
 private:
     void run();
@@ -49,6 +50,7 @@ private:
     // Guarded by mutex_: slots filled, taken and handed back so far, and how the thread ended.
     size_t filled_ = 0, taken_ = 0, handedBack_ = 0;
     bool failed_ = false, ended_ = false, clean_ = false, stop_ = false;
+    uint32_t trailer_ = 0;
 
     std::thread thread_; // last: started once everything above is set
 };

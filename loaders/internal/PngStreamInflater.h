@@ -3,7 +3,8 @@
 // filtered rows a few at a time into a buffer that stays in the cache, where one whole-buffer
 // call would need the whole filtered image. The inflater keeps the last 32 KiB of output itself
 // between calls, so any buffer may receive each piece. ISA-L checks the zlib header and the
-// Adler-32 trailer. It reads data that zlib refuses (incomplete Huffman codes: see
+// Adler-32 trailer, or, asked to, leaves both to the caller (who then takes the Adler-32 on
+// another thread). It reads data that zlib refuses (incomplete Huffman codes: see
 // base/KnownInflateDifferences.h), which the caller must judge before.
 
 #include <cstddef>
@@ -19,10 +20,13 @@ public:
         const uint8_t* data;
         size_t size;
     };
+    // Who checks the zlib header and the Adler-32: ISA-L, or the caller (the header skipped unread,
+    // the trailer's value given by endedCleanly).
+    enum class Checks : uint8_t { byIsal, byCaller };
     // stream: the whole zlib stream (header, deflate data, Adler-32), which must outlive the inflater.
     PngStreamInflater(const uint8_t* stream, size_t streamBytes);
     // The stream in pieces, one after another (the image data chunks of a PNG file).
-    explicit PngStreamInflater(std::vector<Piece> pieces);
+    explicit PngStreamInflater(std::vector<Piece> pieces, Checks checks = Checks::byIsal);
     ~PngStreamInflater();
     PngStreamInflater(const PngStreamInflater&) = delete;
     PngStreamInflater& operator=(const PngStreamInflater&) = delete;
@@ -31,18 +35,21 @@ public:
     // (or its input runs out) before, or the inflater failed earlier (or could not be made).
     bool inflateNext(uint8_t* out, size_t bytes);
 
-    // After the last expected byte: the final block has ended, the Adler-32 trailer matched, no
-    // input is left over and the stream holds not one more output byte.
-    bool endedCleanly();
+    // After the last expected byte: the final block has ended, the Adler-32 trailer matched (by
+    // the caller's checks, exactly four bytes follow the deflate data, and trailer is set to their
+    // value), no input is left over and the stream holds not one more output byte.
+    bool endedCleanly(uint32_t* trailer = nullptr);
 
 private:
     void feedInput();
     bool inputLeft() const;
+    bool takeTrailer(uint32_t& trailer);
 
     std::unique_ptr<inflate_state> state; // about 100 KiB: on the heap
     std::vector<Piece> pieces;
     size_t nextPiece = 0;
     const uint8_t* unfed = nullptr; // input not yet handed to ISA-L (it counts in 32 bits)
     size_t unfedBytes = 0;
+    Checks checks;
     bool failed = false;
 };

@@ -64,50 +64,74 @@ TEST(PngPipelinedDecode, EveryLayoutAndSlotSizeGivesTheLibpngImage) {
     }
 }
 
-// Damage found by the inflating thread (midway, at the end, in the trailer) or by this one (a
-// chunk's CRC, checked while the thread runs): declined on that path as on one thread.
+// Damage found by the inflating thread (midway, at the end, in the trailer, which it hands over)
+// or by this one (a chunk's CRC, checked while the thread runs; the Adler-32): declined on that
+// path as on one thread, with the image data in chunks of a few sizes (the zlib header and the
+// trailer split across chunks too).
 TEST(PngPipelinedDecode, DamageAnywhereIsDeclinedAsOnOneThread) {
     const Bytes original = photoLikeFile({2, 8, false}, 301, 211);
     const Bytes stream = imageDataOf(original);
-    std::vector<std::pair<std::string, Bytes>> cases;
+    std::vector<std::pair<std::string, Bytes>> streams;
     for (size_t at : {stream.size() / 3, stream.size() * 3 / 4, stream.size() - 40}) {
         Bytes damaged = stream;
         damaged[at] ^= 0x24;
-        cases.push_back({"damaged at byte " + std::to_string(at), withImageData(original, damaged, {8192})});
+        streams.push_back({"damaged at byte " + std::to_string(at), damaged});
     }
-    cases.push_back({"the trailer missing", withImageData(original, Bytes(stream.begin(), stream.end() - 4), {8192})});
-    cases.push_back({"cut inside the data",
-                     withImageData(original, Bytes(stream.begin(), stream.begin() + long(stream.size() / 2)), {8192})});
-    Bytes trailing = stream;
-    trailing.insert(trailing.end(), {1, 2, 3});
-    cases.push_back({"data after the stream", withImageData(original, trailing, {8192})});
-    Bytes badAdler = stream;
-    badAdler.back() ^= 0x40;
-    cases.push_back({"a wrong Adler-32", withImageData(original, badAdler, {8192})});
-    for (size_t chunk : {size_t(0), size_t(3)}) {
-        Bytes badCrc = withImageData(original, stream, {8192});
-        size_t seen = 0;
-        for (const pngtest::Chunk& c : pngtest::chunksOf(badCrc))
-            if (c.type == "IDAT" && seen++ == chunk) badCrc[c.offset + 12 + c.length - 1] ^= 1;
-        cases.push_back({"a wrong CRC in IDAT chunk " + std::to_string(chunk), badCrc});
+    streams.push_back({"the trailer cut short", Bytes(stream.begin(), stream.end() - 2)});
+    streams.push_back({"the trailer missing", Bytes(stream.begin(), stream.end() - 4)});
+    streams.push_back({"cut inside the data", Bytes(stream.begin(), stream.begin() + long(stream.size() / 2))});
+    for (size_t extra : {1, 3, 5}) {
+        Bytes trailing = stream;
+        trailing.insert(trailing.end(), extra, 7);
+        streams.push_back({std::to_string(extra) + " bytes after the stream", trailing});
+    }
+    for (size_t at : {1, 4}) {
+        Bytes badAdler = stream;
+        badAdler[badAdler.size() - at] ^= 0x40;
+        streams.push_back({"a wrong Adler-32 byte " + std::to_string(at) + " from the end", badAdler});
     }
 
-    for (size_t ringBytes : {size_t(0), size_t(64)}) {
-        bool pipelined = false;
-        ASSERT_NE(decodePngFast(original.data(), original.size(), pipelinedWithRing(ringBytes), nullptr, &pipelined),
-                  nullptr); // the control
-        ASSERT_TRUE(pipelined);
-        for (const auto& c : cases) {
-            const std::string what = c.first + ", ring of " + std::to_string(ringBytes);
-            pipelined = false;
-            EXPECT_EQ(decodePngFast(c.second.data(), c.second.size(), pipelinedWithRing(ringBytes), nullptr, &pipelined),
+    // Chunks of 8 KiB; of 5 and 777 bytes; and of 1 and 2 bytes (the header), the data, and the
+    // last two bytes one by one (the trailer in three chunks).
+    auto chunkSizes = [](int split, size_t streamBytes) {
+        return split == 0 ? std::vector<size_t>{8192}
+               : split == 1 ? std::vector<size_t>{5, 777}
+                            : std::vector<size_t>{1, 2, streamBytes - 5, 1};
+    };
+    for (int split = 0; split < 3; ++split) {
+        const std::vector<size_t> chunks = chunkSizes(split, stream.size());
+        const std::string splitName = ", chunks split " + std::to_string(split);
+        std::vector<std::pair<std::string, Bytes>> cases;
+        for (const auto& s : streams)
+            cases.push_back({s.first + splitName, withImageData(original, s.second, chunkSizes(split, s.second.size()))});
+        for (size_t chunk : {size_t(0), size_t(3)}) {
+            Bytes badCrc = withImageData(original, stream, chunks);
+            size_t seen = 0;
+            for (const pngtest::Chunk& c : pngtest::chunksOf(badCrc))
+                if (c.type == "IDAT" && seen++ == chunk) badCrc[c.offset + 12 + c.length - 1] ^= 1;
+            cases.push_back({"a wrong CRC in IDAT chunk " + std::to_string(chunk) + splitName, badCrc});
+        }
+        for (size_t ringBytes : {size_t(0), size_t(4000)}) { // slots of whole groups, and of less than one
+            const Bytes control = withImageData(original, stream, chunks);
+            bool pipelined = false;
+            ASSERT_NE(decodePngFast(control.data(), control.size(), pipelinedWithRing(ringBytes), nullptr, &pipelined),
                       nullptr)
-                << what;
-            EXPECT_TRUE(pipelined) << what;
-            PngFastOptions oneThread = pipelinedWithRing(ringBytes);
-            oneThread.pipeline = PngFastOptions::Pipeline::never;
-            EXPECT_EQ(decodePngFast(c.second.data(), c.second.size(), oneThread, nullptr, &pipelined), nullptr) << what;
-            EXPECT_FALSE(pipelined) << what;
+                << splitName;
+            ASSERT_TRUE(pipelined);
+            for (const auto& c : cases) {
+                const std::string what = c.first + ", ring of " + std::to_string(ringBytes);
+                pipelined = false;
+                EXPECT_EQ(decodePngFast(c.second.data(), c.second.size(), pipelinedWithRing(ringBytes), nullptr,
+                                        &pipelined),
+                          nullptr)
+                    << what;
+                EXPECT_TRUE(pipelined) << what;
+                PngFastOptions oneThread = pipelinedWithRing(ringBytes);
+                oneThread.pipeline = PngFastOptions::Pipeline::never;
+                EXPECT_EQ(decodePngFast(c.second.data(), c.second.size(), oneThread, nullptr, &pipelined), nullptr)
+                    << what;
+                EXPECT_FALSE(pipelined) << what;
+            }
         }
     }
 }
