@@ -202,7 +202,8 @@ public:
     explicit FilteredRows(const uint8_t* whole) : at_(whole) {}
     FilteredRows(PngStreamInflater& inflater, uint8_t* ring, size_t ringBytes, size_t totalBytes)
         : at_(ring), end_(ring), ring_(ring), ringBytes_(ringBytes), uninflated_(totalBytes), inflater_(&inflater) {}
-    FilteredRows(PngInflatingThread& thread, uint8_t* carry) : at_(carry), end_(carry), ring_(carry), thread_(&thread) {}
+    FilteredRows(PngInflatingThread& thread, uint8_t* carry, size_t carryBytes)
+        : at_(carry), end_(carry), ring_(carry), ringBytes_(carryBytes), thread_(&thread) {}
 
     // The next bytes of the rows (for the ring, at most its size), or null when the stream fails.
     const uint8_t* next(size_t bytes) {
@@ -220,12 +221,13 @@ public:
     }
     uint32_t adler32() const { return adler32_; }
     // Whether next can hand over that many bytes at once.
-    bool holds(size_t bytes) const { return inflater_ == nullptr || bytes <= ringBytes_; }
+    bool holds(size_t bytes) const { return (inflater_ == nullptr && thread_ == nullptr) || bytes <= ringBytes_; }
 
 private:
     // The request from the next slot in place when the slot before is used up and the next holds
     // it all, else joined in the carry from as many slots as it runs across.
     const uint8_t* nextAcrossSlots(size_t bytes) {
+        if (bytes > ringBytes_) return nullptr; // more than the carry holds (holds says so)
         size_t joined = size_t(end_ - at_);
         if (joined == 0) {
             if (!takeSlot()) return nullptr;
@@ -461,7 +463,7 @@ bool isalMayReadStream(const PngLayout& layout, size_t filteredBytes) {
 // while this one unfilters (when there is more than one processor): ISA-L's inflate is about
 // two thirds of such a decode.
 constexpr size_t kPipelinedLeast = size_t(16) << 20;
-// The inflating thread's ring: a few slots of whole groups of four rows (so that groups seldom
+// The inflating thread's ring: a few slots of whole groups of eight rows (so that groups seldom
 // run across slots), each about this size. Measured on the 4096 x 4096 photo (RGB): slots of
 // 64 KiB 62 to 64 ms, of 192 to 800 KiB 56 to 59 ms, with 2 to 32 of them alike.
 constexpr size_t kSlotCount = 4;
@@ -501,6 +503,8 @@ bool streamRowsIntoImage(const PngLayout& layout, const PassPlan& plan, const Pn
     size_t widest = 0;
     for (int p = 0; p < plan.count; ++p) widest = std::max(widest, plan.passes[p].rowBytes);
     const size_t largestRequest = 4 * (1 + widest);
+    // The most rows unfilterIntoImage asks for at once where the source holds them.
+    const size_t largestGroup = 8 * (1 + widest);
     if (pipelinesImageData(plan.filteredBytes, options)) {
         // The zlib header was checked before (isalMayReadStream); the Adler-32 is taken here, off
         // the inflating thread, which ISA-L's inflate keeps busy.
@@ -508,13 +512,13 @@ bool streamRowsIntoImage(const PngLayout& layout, const PassPlan& plan, const Pn
         // Slots of whole groups, or of exactly an asked-for ring's share (the tests' tiny rings).
         const size_t slotBytes = options.ringBytes != 0
                                      ? std::max<size_t>(options.ringBytes / kSlotCount, 1)
-                                     : std::max<size_t>(kSlotBytes / largestRequest, 1) * largestRequest;
+                                     : std::max<size_t>(kSlotBytes / largestGroup, 1) * largestGroup;
         PngInflatingThread thread(inflater, plan.filteredBytes, slotBytes, kSlotCount);
         if (thread.running()) {
             pipelined = true;
             if (!crcsMatch()) return false;
-            std::vector<uint8_t> carry(largestRequest);
-            FilteredRows source(thread, carry.data());
+            std::vector<uint8_t> carry(largestGroup);
+            FilteredRows source(thread, carry.data(), carry.size());
             uint32_t trailer = 0;
             return unfilter(source) && thread.endedCleanly(trailer) && trailer == source.adler32();
         }
