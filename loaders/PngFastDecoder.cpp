@@ -202,8 +202,8 @@ public:
     explicit FilteredRows(const uint8_t* whole) : at_(whole) {}
     FilteredRows(PngStreamInflater& inflater, uint8_t* ring, size_t ringBytes, size_t totalBytes)
         : at_(ring), end_(ring), ring_(ring), ringBytes_(ringBytes), uninflated_(totalBytes), inflater_(&inflater) {}
-    FilteredRows(PngInflatingThread& thread, uint8_t* carry, size_t carryBytes)
-        : at_(carry), end_(carry), ring_(carry), ringBytes_(carryBytes), thread_(&thread) {}
+    FilteredRows(PngInflatingThread& thread, size_t carryBytes)
+        : at_(nullptr), ringBytes_(carryBytes), thread_(&thread) {}
 
     // The next bytes of the rows (for the ring, at most its size), or null when the stream fails.
     const uint8_t* next(size_t bytes) {
@@ -237,6 +237,12 @@ private:
                 return rows;
             }
             joined = size_t(end_ - at_);
+        }
+        if (!carry_) {
+            // Slots of whole groups seldom leave a request across two: the carry is made when one does.
+            carry_.reset(static_cast<uint8_t*>(std::malloc(ringBytes_)));
+            if (!carry_) return nullptr;
+            ring_ = carry_.get();
         }
         std::memmove(ring_, at_, joined);
         while (joined < bytes) {
@@ -277,6 +283,7 @@ private:
     size_t ringBytes_ = 0, uninflated_ = 0;
     PngStreamInflater* inflater_ = nullptr;
     PngInflatingThread* thread_ = nullptr;
+    HeapBuffer<uint8_t> carry_;
     uint32_t adler32_ = 1; // Adler-32 of no bytes
 };
 
@@ -463,11 +470,13 @@ bool isalMayReadStream(const PngLayout& layout, size_t filteredBytes) {
 // while this one unfilters (when there is more than one processor): ISA-L's inflate is about
 // two thirds of such a decode.
 constexpr size_t kPipelinedLeast = size_t(16) << 20;
-// The inflating thread's ring: a few slots of whole groups of eight rows (so that groups seldom
-// run across slots), each about this size. Measured on the 4096 x 4096 photo (RGB): slots of
-// 64 KiB 62 to 64 ms, of 192 to 800 KiB 56 to 59 ms, with 2 to 32 of them alike.
-constexpr size_t kSlotCount = 4;
-constexpr size_t kSlotBytes = size_t(192) << 10;
+// The inflating thread's ring: two slots (one filled while the other is unfiltered) of whole
+// groups of eight rows (so that groups seldom run across slots), each about this size or one
+// group. Measured on the 4096 x 4096 photos (bench_jpeg_png's *_Pipelined): slots of one group
+// of eight rows (96 KiB RGB, 128 KiB RGBA) or of two to eight, two to 32 of them, all within
+// the runs' spread (RGB 54 to 58 ms, RGBA 72 to 77 ms); slots of four rows, 62 to 64 ms (RGB).
+constexpr size_t kSlotCount = 2;
+constexpr size_t kSlotBytes = size_t(64) << 10;
 
 bool pipelinesImageData(size_t filteredBytes, const PngFastOptions& options) {
     switch (options.pipeline) {
@@ -492,9 +501,12 @@ struct PagesToFault {
 template <typename Unfilter>
 bool streamRowsIntoImage(const PngLayout& layout, const PassPlan& plan, const PngFastOptions& options,
                          PagesToFault prefault, bool& pipelined, Unfilter unfilter) {
-    std::vector<PngStreamInflater::Piece> pieces;
-    pieces.reserve(layout.imageData.size());
-    for (const PngByteSpan& span : layout.imageData) pieces.push_back({span.data, span.size});
+    auto pieces = [&] {
+        std::vector<PngStreamInflater::Piece> made;
+        made.reserve(layout.imageData.size());
+        for (const PngByteSpan& span : layout.imageData) made.push_back({span.data, span.size});
+        return made;
+    };
     auto crcsMatch = [&] {
         for (const PngByteSpan& span : layout.imageData)
             if (!pngChunkCrcMatches(span)) return false;
@@ -508,7 +520,7 @@ bool streamRowsIntoImage(const PngLayout& layout, const PassPlan& plan, const Pn
     if (pipelinesImageData(plan.filteredBytes, options)) {
         // The zlib header was checked before (isalMayReadStream); the Adler-32 is taken here, off
         // the inflating thread, which ISA-L's inflate keeps busy.
-        PngStreamInflater inflater(pieces, PngStreamInflater::Checks::byCaller);
+        PngStreamInflater inflater(pieces(), PngStreamInflater::Checks::byCaller);
         // Slots of whole groups, or of exactly an asked-for ring's share (the tests' tiny rings).
         const size_t slotBytes = options.ringBytes != 0
                                      ? std::max<size_t>(options.ringBytes / kSlotCount, 1)
@@ -517,13 +529,12 @@ bool streamRowsIntoImage(const PngLayout& layout, const PassPlan& plan, const Pn
         if (thread.running()) {
             pipelined = true;
             if (!crcsMatch()) return false;
-            std::vector<uint8_t> carry(largestGroup);
-            FilteredRows source(thread, carry.data(), carry.size());
+            FilteredRows source(thread, largestGroup);
             uint32_t trailer = 0;
             return unfilter(source) && thread.endedCleanly(trailer) && trailer == source.adler32();
         }
     }
-    PngStreamInflater inflater(std::move(pieces));
+    PngStreamInflater inflater(pieces());
     if (prefault.data != nullptr) prefaultPages(prefault.data, prefault.bytes);
     if (!crcsMatch()) return false;
     const size_t ringBytes = std::min(std::max(options.ringBytes == 0 ? kRingBytes : options.ringBytes, largestRequest),

@@ -91,30 +91,16 @@ bool PngStreamInflater::endedCleanly(uint32_t* trailer) {
         if (trailer != nullptr) *trailer = value;
         return !failed;
     }
-    // One more byte asked for must not come, and the stream must run to its trailer's end (which
-    // may lie in pieces still unfed): output full alone does not show a missing final block or
-    // trailer. Bytes after the trailer may wait in ISA-L's bit buffer (read_in_length counts its
-    // bits; fewer than 8 are the last deflate byte's padding, kept when the trailer came in
-    // pieces) as well as in its input.
-    while (!failed) {
-        feedInput();
-        uint8_t beyond = 0;
-        state->next_out = &beyond;
-        state->avail_out = 1;
-        const uint32_t offered = state->avail_in;
-        const int status = isal_inflate(state.get());
-        if (status != ISAL_DECOMP_OK || state->avail_out != 1) failed = true;
-        else if (state->block_state == ISAL_BLOCK_FINISH) break;
-        else if (state->avail_in == offered) failed = true; // no input left, or none taken
-    }
-    failed = failed || state->read_in_length >= 8 || inputLeft();
+    // Bytes after the trailer may wait in ISA-L's bit buffer (read_in_length counts its bits;
+    // fewer than 8 are the last deflate byte's padding, kept when the trailer came in pieces) as
+    // well as in its input.
+    failed = failed || !runToStreamEnd() || state->read_in_length >= 8 || inputLeft();
     return !failed;
 }
 
-// Raw deflate: the final block must end without one more output byte, and exactly the four
-// trailer bytes follow it. ISA-L keeps some of them in its bit buffer (after the last deflate
-// byte's padding bits, in stream order), the rest in its input and the pieces not yet fed.
-bool PngStreamInflater::takeTrailer(uint32_t& trailer) {
+// One more byte asked for must not come, and the stream must run to its end (which may lie in
+// pieces still unfed): output full alone does not show a missing final block or trailer.
+bool PngStreamInflater::runToStreamEnd() {
     while (!failed) {
         feedInput();
         uint8_t beyond = 0;
@@ -123,10 +109,17 @@ bool PngStreamInflater::takeTrailer(uint32_t& trailer) {
         const uint32_t offered = state->avail_in;
         const int status = isal_inflate(state.get());
         if (status != ISAL_DECOMP_OK || state->avail_out != 1) return false;
-        if (state->block_state == ISAL_BLOCK_FINISH) break;
+        if (state->block_state == ISAL_BLOCK_FINISH) return true;
         if (state->avail_in == offered) return false; // no input left, or none taken
     }
-    if (failed || state->read_in_length < 0) return false;
+    return false;
+}
+
+// Raw deflate: the final block must end without one more output byte, and exactly the four
+// trailer bytes follow it, unread by ISA-L: some may wait in its bit buffer (after the last
+// deflate byte's padding bits, in stream order), the rest in its input and the pieces not yet fed.
+bool PngStreamInflater::takeTrailer(uint32_t& trailer) {
+    if (!runToStreamEnd() || state->read_in_length < 0) return false;
     uint8_t bytes[4];
     size_t count = 0;
     const uint32_t padding = uint32_t(state->read_in_length) % 8;

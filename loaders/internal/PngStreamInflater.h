@@ -43,6 +43,7 @@ public:
 private:
     void feedInput();
     bool inputLeft() const;
+    bool runToStreamEnd();
     bool takeTrailer(uint32_t& trailer);
 
     std::unique_ptr<inflate_state> state; // about 100 KiB: on the heap

@@ -43,24 +43,17 @@ const Layout kLayouts[] = {
 // image and the default; image data in one chunk and in small ones: the libpng path's image.
 TEST(PngPipelinedDecode, EveryLayoutAndSlotSizeGivesTheLibpngImage) {
     for (const Layout& layout : kLayouts) {
-        const Bytes original = photoLikeFile(layout.format, 203, 61);
-        const Bytes rechunked = withImageData(original, imageDataOf(original), {1, 2, 3, 1001, 4099});
-        const pngdiff::Outcome reference = pngdiff::decodeCapturing(original, true);
-        ASSERT_TRUE(reference.decoded) << layout.name;
-        for (const Bytes* file : {&original, &rechunked}) {
-            for (size_t ringBytes : {size_t(28), size_t(4099 * 4), size_t(1) << 24, size_t(0)}) {
-                const std::string what = std::string(layout.name) + ", ring of " + std::to_string(ringBytes) +
-                                         (file == &rechunked ? ", small chunks" : "");
+        pngstream::expectEveryRingAndSplitDecodesAsLibpng(
+            layout.name, layout.format, {size_t(28), size_t(4099 * 4), size_t(1) << 24, size_t(0)},
+            [](const Bytes& file, size_t ringBytes, const std::string& what) {
                 PngInflater used = PngInflater::none;
                 bool pipelined = false;
-                const std::unique_ptr<Texture> image =
-                    decodePngFast(file->data(), file->size(), pipelinedWithRing(ringBytes), &used, &pipelined);
-                ASSERT_NE(image, nullptr) << what;
+                std::unique_ptr<Texture> image =
+                    decodePngFast(file.data(), file.size(), pipelinedWithRing(ringBytes), &used, &pipelined);
                 EXPECT_EQ(used, PngInflater::isal) << what;
                 EXPECT_TRUE(pipelined) << what;
-                EXPECT_TRUE(std::equal(reference.pixels.begin(), reference.pixels.end(), image->getData())) << what;
-            }
-        }
+                return image;
+            });
     }
 }
 

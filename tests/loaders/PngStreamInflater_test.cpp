@@ -89,6 +89,50 @@ TEST(PngStreamInflater, TheStreamMayComeInPieces) {
     }
 }
 
+// Left to the caller, the checks are the caller's: the header is skipped (here split across
+// pieces), and the end gives the trailer's value from wherever it lies (ISA-L's bit buffer, its
+// input, pieces not yet fed), exactly four bytes of it and nothing after.
+TEST(PngStreamInflater, TheCallerMayTakeTheChecks) {
+    const Bytes data = farMatches(300000);
+    const Bytes stream = deflated(data);
+    const uint32_t expected = uint32_t(stream[stream.size() - 4]) << 24 | uint32_t(stream[stream.size() - 3]) << 16 |
+                              uint32_t(stream[stream.size() - 2]) << 8 | stream[stream.size() - 1];
+    const uint8_t extra = 0;
+    struct Case {
+        const char* what;
+        size_t trailerBytes; // of the stream's four
+        bool trailing;       // a byte after them
+        bool onePiece;
+    };
+    const Case cases[] = {{"the control, in pieces", 4, false, false}, {"the control, whole", 4, false, true},
+                          {"a byte after the trailer", 4, true, false}, {"a byte after, whole", 4, true, true},
+                          {"the trailer cut short", 3, false, false},   {"no trailer", 0, false, true}};
+    for (const Case& c : cases) {
+        const size_t end = stream.size() - 4 + c.trailerBytes;
+        Bytes whole(stream.begin(), stream.begin() + long(end));
+        if (c.trailing) whole.push_back(extra);
+        std::vector<PngStreamInflater::Piece> pieces;
+        if (c.onePiece) {
+            pieces.push_back({whole.data(), whole.size()});
+        } else {
+            pieces = {{whole.data(), 1}, {whole.data() + 1, 0}, {whole.data() + 1, 2}};
+            for (size_t at = 3; at < stream.size() - 4; at += 8192)
+                pieces.push_back({whole.data() + at, std::min<size_t>(8192, stream.size() - 4 - at)});
+            for (size_t at = stream.size() - 4; at < whole.size(); ++at) pieces.push_back({whole.data() + at, 1});
+        }
+        PngStreamInflater inflater(pieces, PngStreamInflater::Checks::byCaller);
+        Bytes out(data.size());
+        EXPECT_TRUE(inflater.inflateNext(out.data(), out.size())) << c.what;
+        EXPECT_EQ(out, data) << c.what;
+        uint32_t trailer = 0;
+        const bool clean = c.trailerBytes == 4 && !c.trailing;
+        EXPECT_EQ(inflater.endedCleanly(&trailer), clean) << c.what;
+        if (clean) {
+            EXPECT_EQ(trailer, expected) << c.what;
+        }
+    }
+}
+
 // What the end of a stream may hold that must fail the inflate or its end.
 TEST(PngStreamInflater, AStreamThatDoesNotEndCleanlyFails) {
     const Bytes data = farMatches(200000);

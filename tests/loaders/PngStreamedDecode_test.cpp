@@ -57,22 +57,15 @@ TEST(PngStreamedDecode, PhotoLikeFilesOfEveryLayoutStreamAsLibpngDecodes) {
 // in chunks of one byte, then two (the zlib header split), then odd sizes: the same image.
 TEST(PngStreamedDecode, RingBoundariesAndChunksSplitRowsAndPassesAnywhere) {
     for (const Layout& layout : kLayouts) {
-        const Bytes original = photoLikeFile(layout.format, 203, 61);
-        const Bytes rechunked = withImageData(original, imageDataOf(original), {1, 2, 3, 1001, 4099});
-        const pngdiff::Outcome reference = pngdiff::decodeCapturing(original, true);
-        ASSERT_TRUE(reference.decoded) << layout.name;
-        for (const Bytes* file : {&original, &rechunked}) {
-            for (size_t ringBytes : {size_t(1), size_t(1000), size_t(4099), size_t(70001), size_t(1) << 24}) {
-                const std::string what = std::string(layout.name) + ", ring of " + std::to_string(ringBytes) +
-                                         (file == &rechunked ? ", small chunks" : "");
+        pngstream::expectEveryRingAndSplitDecodesAsLibpng(
+            layout.name, layout.format, {size_t(1), size_t(1000), size_t(4099), size_t(70001), size_t(1) << 24},
+            [](const Bytes& file, size_t ringBytes, const std::string& what) {
                 PngInflater used = PngInflater::none;
-                const std::unique_ptr<Texture> image =
-                    decodePngFast(file->data(), file->size(), {PngFastOptions::Choice::streamed, ringBytes}, &used);
-                ASSERT_NE(image, nullptr) << what;
+                std::unique_ptr<Texture> image =
+                    decodePngFast(file.data(), file.size(), {PngFastOptions::Choice::streamed, ringBytes}, &used);
                 EXPECT_EQ(used, PngInflater::isal) << what;
-                EXPECT_TRUE(std::equal(reference.pixels.begin(), reference.pixels.end(), image->getData())) << what;
-            }
-        }
+                return image;
+            });
     }
 }
 

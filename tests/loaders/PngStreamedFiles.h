@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
+#include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "PngDifferential.h"
 #include "support/PngTestCodec.h"
 
 namespace pngstream {
@@ -62,6 +67,27 @@ inline Bytes imageDataOf(const Bytes& file) {
             stream.insert(stream.end(), file.begin() + long(chunk.offset + 8),
                           file.begin() + long(chunk.offset + 8 + chunk.length));
     return stream;
+}
+
+// A photo-like file of the format, and the same with its image data in chunks of 1, 2, 3, 1001
+// and 4099 bytes (the zlib header split): for each of the two and each ring size, the decode
+// decode(file, ringBytes, what) gives must be the libpng path's image.
+template <typename Decode>
+void expectEveryRingAndSplitDecodesAsLibpng(const char* name, const pngtest::Format& format,
+                                            std::initializer_list<size_t> ringSizes, Decode decode) {
+    const Bytes original = photoLikeFile(format, 203, 61);
+    const Bytes rechunked = withImageData(original, imageDataOf(original), {1, 2, 3, 1001, 4099});
+    const pngdiff::Outcome reference = pngdiff::decodeCapturing(original, true);
+    ASSERT_TRUE(reference.decoded) << name;
+    for (const Bytes* file : {&original, &rechunked}) {
+        for (size_t ringBytes : ringSizes) {
+            const std::string what =
+                std::string(name) + ", ring of " + std::to_string(ringBytes) + (file == &rechunked ? ", small chunks" : "");
+            const std::unique_ptr<Texture> image = decode(*file, ringBytes, what);
+            ASSERT_NE(image, nullptr) << what;
+            EXPECT_TRUE(std::equal(reference.pixels.begin(), reference.pixels.end(), image->getData())) << what;
+        }
+    }
 }
 
 } // namespace pngstream
