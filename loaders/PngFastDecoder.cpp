@@ -18,6 +18,7 @@
 #include "loaders/internal/ImageMaker.h"
 #include "loaders/internal/PngChunkLayout.h"
 #include "loaders/internal/PngDataFloor.h"
+#include "loaders/internal/PngFilteredRows.h"
 #include "loaders/internal/PngInflatingThread.h"
 #include "loaders/internal/PngMetadataCheck.h"
 #include "loaders/internal/PngRowExpansion.h"
@@ -177,120 +178,11 @@ InflatedRows inflateRows(const PngLayout& layout, size_t filteredBytes, uint8_t*
     return inflated;
 }
 
-// Consecutive filtered rows of stride bytes each: their filter types and the bytes after.
-template <size_t kRows>
-struct FilteredRowGroup {
-    uint8_t filterTypes[kRows];
-    const uint8_t* raws[kRows];
-    FilteredRowGroup(const uint8_t* filtered, size_t stride) {
-        for (size_t k = 0; k < kRows; ++k) {
-            filterTypes[k] = filtered[k * stride];
-            raws[k] = filtered + k * stride + 1;
-        }
-    }
-};
-using FourFilteredRows = FilteredRowGroup<4>;
-
-// The filtered rows in order, a few at a time: from the whole inflated rows, their Adler-32 taken
-// on the way while they are in the cache (a separate pass would read them from memory once more),
-// or inflated by ISA-L group by group into a ring that stays in the cache: on this thread (ISA-L
-// takes the Adler-32 then), or on one of its own (PngInflatingThread), whose slots are read in
-// place, their Adler-32 taken here as each is taken (a request that runs across slots is copied
-// together into carry, which holds the largest request).
-class FilteredRows {
-public:
-    explicit FilteredRows(const uint8_t* whole) : at_(whole) {}
-    FilteredRows(PngStreamInflater& inflater, uint8_t* ring, size_t ringBytes, size_t totalBytes)
-        : at_(ring), end_(ring), ring_(ring), ringBytes_(ringBytes), uninflated_(totalBytes), inflater_(&inflater) {}
-    FilteredRows(PngInflatingThread& thread, size_t carryBytes)
-        : at_(nullptr), ringBytes_(carryBytes), thread_(&thread) {}
-
-    // The next bytes of the rows (for the ring, at most its size), or null when the stream fails.
-    const uint8_t* next(size_t bytes) {
-        const uint8_t* rows = at_;
-        if (thread_ != nullptr) {
-            if (size_t(end_ - at_) < bytes) return nextAcrossSlots(bytes);
-        } else if (inflater_ == nullptr) {
-            adler32_ = libdeflate_adler32(adler32_, rows, bytes);
-        } else if (size_t(end_ - at_) < bytes) {
-            if (!refill(bytes)) return nullptr;
-            rows = at_;
-        }
-        at_ += bytes;
-        return rows;
-    }
-    uint32_t adler32() const { return adler32_; }
-    // Whether next can hand over that many bytes at once.
-    bool holds(size_t bytes) const { return (inflater_ == nullptr && thread_ == nullptr) || bytes <= ringBytes_; }
-
-private:
-    // The request from the next slot in place when the slot before is used up and the next holds
-    // it all, else joined in the carry from as many slots as it runs across.
-    const uint8_t* nextAcrossSlots(size_t bytes) {
-        if (bytes > ringBytes_) return nullptr; // more than the carry holds (holds says so)
-        size_t joined = size_t(end_ - at_);
-        if (joined == 0) {
-            if (!takeSlot()) return nullptr;
-            if (size_t(end_ - at_) >= bytes) {
-                const uint8_t* rows = at_;
-                at_ += bytes;
-                return rows;
-            }
-            joined = size_t(end_ - at_);
-        }
-        if (!carry_) {
-            // Slots of whole groups seldom leave a request across two: the carry is made when one does.
-            carry_.reset(static_cast<uint8_t*>(std::malloc(ringBytes_)));
-            if (!carry_) return nullptr;
-            ring_ = carry_.get();
-        }
-        std::memmove(ring_, at_, joined);
-        while (joined < bytes) {
-            if (!takeSlot()) return nullptr;
-            const size_t taken = std::min(size_t(end_ - at_), bytes - joined);
-            std::memcpy(ring_ + joined, at_, taken);
-            joined += taken;
-            at_ += taken;
-        }
-        return ring_;
-    }
-    bool takeSlot() {
-        size_t slotBytes = 0;
-        const uint8_t* slot = thread_->take(slotBytes);
-        if (slot == nullptr) return false;
-        adler32_ = libdeflate_adler32(adler32_, slot, slotBytes);
-        at_ = slot;
-        end_ = slot + slotBytes;
-        return true;
-    }
-
-    // The rows not yet taken go to the ring's start (less than a request) and the ring is filled up
-    // behind them.
-    bool refill(size_t bytes) {
-        const size_t kept = size_t(end_ - at_);
-        std::memmove(ring_, at_, kept);
-        const size_t more = std::min(ringBytes_ - kept, uninflated_);
-        if (kept + more < bytes || !inflater_->inflateNext(ring_ + kept, more)) return false;
-        uninflated_ -= more;
-        at_ = ring_;
-        end_ = ring_ + kept + more;
-        return true;
-    }
-
-    const uint8_t* at_;
-    const uint8_t* end_ = nullptr;
-    uint8_t* ring_ = nullptr;
-    size_t ringBytes_ = 0, uninflated_ = 0;
-    PngStreamInflater* inflater_ = nullptr;
-    PngInflatingThread* thread_ = nullptr;
-    HeapBuffer<uint8_t> carry_;
-    uint32_t adler32_ = 1; // Adler-32 of no bytes
-};
 
 // Grey, RGB and RGBA rows of 8-bit samples, not interlaced, are unfiltered straight into their
 // image rows (the file's first row is the image's last), each with the image row of the file row
 // above as its prior row.
-bool unfilterIntoImage(FilteredRows& source, size_t rowBytes, int pixelBytes, Texture& image) {
+bool unfilterIntoImage(PngFilteredRows& source, size_t rowBytes, int pixelBytes, Texture& image) {
     const uint32_t height = uint32_t(image.getHeight());
     const std::vector<uint8_t> zeros(rowBytes, 0);
     uint8_t* data = image.getData();
@@ -303,7 +195,7 @@ bool unfilterIntoImage(FilteredRows& source, size_t rowBytes, int pixelBytes, Te
     for (; y + 7 < height && source.holds(8 * stride); y += 8) {
         const uint8_t* filtered = source.next(8 * stride);
         if (filtered == nullptr) return false;
-        const FilteredRowGroup<8> rows(filtered, stride);
+        const PngFilteredRowGroup<8> rows(filtered, stride);
         uint8_t* const outs[8] = {imageRow(y),     imageRow(y + 1), imageRow(y + 2), imageRow(y + 3),
                                   imageRow(y + 4), imageRow(y + 5), imageRow(y + 6), imageRow(y + 7)};
         if (!unfilterPngRowOctet(rows.filterTypes, rows.raws, prior, outs, rowBytes, pixelBytes)) return false;
@@ -312,7 +204,7 @@ bool unfilterIntoImage(FilteredRows& source, size_t rowBytes, int pixelBytes, Te
     for (; y + 3 < height; y += 4) {
         const uint8_t* filtered = source.next(4 * stride);
         if (filtered == nullptr) return false;
-        const FourFilteredRows rows(filtered, stride);
+        const PngFourFilteredRows rows(filtered, stride);
         uint8_t* const outs[4] = {imageRow(y), imageRow(y + 1), imageRow(y + 2), imageRow(y + 3)};
         if (!unfilterPngRowQuad(rows.filterTypes, rows.raws, prior, outs, rowBytes, pixelBytes)) return false;
         prior = outs[3];
@@ -329,7 +221,7 @@ bool unfilterIntoImage(FilteredRows& source, size_t rowBytes, int pixelBytes, Te
 // Every other layout: each pass's rows are unfiltered four at a time into a few rows of their
 // own and expanded into the image pixels they hold (for an interlaced file, every stepX-th pixel
 // of every stepY-th image row). largestIndex takes in the largest palette index.
-bool unfilterPassesIntoImage(FilteredRows& source, const PassPlan& plan, const PngLayout& layout,
+bool unfilterPassesIntoImage(PngFilteredRows& source, const PassPlan& plan, const PngLayout& layout,
                              const PngRowExpansion& expansion, int filterPixelBytes, Texture& image,
                              uint8_t& largestIndex) {
     size_t widest = 0;
@@ -354,7 +246,7 @@ bool unfilterPassesIntoImage(FilteredRows& source, const PassPlan& plan, const P
         for (; j + 3 < pass.height; j += 4) {
             const uint8_t* filtered = source.next(4 * stride);
             if (filtered == nullptr) return false;
-            const FourFilteredRows rows(filtered, stride);
+            const PngFourFilteredRows rows(filtered, stride);
             uint8_t* const outs[4] = {ringRow(1), ringRow(2), ringRow(3), ringRow(4)};
             if (!unfilterPngRowQuad(rows.filterTypes, rows.raws, ringRow(0), outs, rowBytes, filterPixelBytes))
                 return false;
@@ -487,16 +379,18 @@ bool pipelinesImageData(size_t filteredBytes, const PngFastOptions& options) {
     return filteredBytes >= kPipelinedLeast && std::thread::hardware_concurrency() > 1;
 }
 
-// The image data inflated by ISA-L into a ring of rows, each group unfiltered as soon as it is
-// complete; the chunks are read in place, their CRCs checked too. On one thread the CRCs are
-// checked first; pipelined, the inflating thread starts at once and this thread faults in the
-// image's pages (prefault) and checks the CRCs meanwhile. False for anything that fails (the
-// image then holds part of the rows and is dropped), with the same verdict either way.
 // The image's pages to fault in at once (none when it is on huge pages).
 struct PagesToFault {
     uint8_t* data = nullptr;
     size_t bytes = 0;
 };
+
+// The image data inflated by ISA-L into a ring of rows, each group unfiltered as soon as it is
+// complete; the chunks are read in place, their CRCs checked too. On one thread the image's pages
+// are faulted in and the CRCs checked first; pipelined, the inflating thread starts at once and
+// this thread checks the CRCs meanwhile and takes the image's page faults as it writes (faulting
+// them in first stalled the inflate behind it). False for anything that fails (the image then
+// holds part of the rows and is dropped), with the same verdict either way.
 
 template <typename Unfilter>
 bool streamRowsIntoImage(const PngLayout& layout, const PassPlan& plan, const PngFastOptions& options,
@@ -529,7 +423,7 @@ bool streamRowsIntoImage(const PngLayout& layout, const PassPlan& plan, const Pn
         if (thread.running()) {
             pipelined = true;
             if (!crcsMatch()) return false;
-            FilteredRows source(thread, largestGroup);
+            PngFilteredRows source(thread, largestGroup);
             uint32_t trailer = 0;
             return unfilter(source) && thread.endedCleanly(trailer) && trailer == source.adler32();
         }
@@ -541,7 +435,7 @@ bool streamRowsIntoImage(const PngLayout& layout, const PassPlan& plan, const Pn
                                       plan.filteredBytes);
     HeapBuffer<uint8_t> ring(static_cast<uint8_t*>(std::malloc(ringBytes)));
     if (!ring) return false;
-    FilteredRows source(inflater, ring.get(), ringBytes, plan.filteredBytes);
+    PngFilteredRows source(inflater, ring.get(), ringBytes, plan.filteredBytes);
     return unfilter(source) && inflater.endedCleanly();
 }
 
@@ -585,7 +479,7 @@ std::unique_ptr<Texture> decodePngFast(const uint8_t* bytes, size_t byteCount, c
     expansion.bitDepth = layout.bitDepth;
     expansion.paletteWords = palette.words;
     const bool direct = !layout.interlaced && layout.bitDepth == 8 && layout.colorType != 3 && layout.colorType != 4;
-    auto unfilter = [&](FilteredRows& source) {
+    auto unfilter = [&](PngFilteredRows& source) {
         return direct ? unfilterIntoImage(source, plan.passes[0].rowBytes, filterPixelBytes, *made.image)
                       : unfilterPassesIntoImage(source, plan, layout, expansion, filterPixelBytes, *made.image,
                                                 largestIndex);
@@ -600,7 +494,7 @@ std::unique_ptr<Texture> decodePngFast(const uint8_t* bytes, size_t byteCount, c
         uint8_t* scratch = layout.imageDataBytes <= imageBytes ? made.image->getData() : nullptr;
         const InflatedRows inflated = inflateRows(layout, plan.filteredBytes, scratch, hugePages.rows, used);
         if (!inflated.rows) return nullptr;
-        FilteredRows source(inflated.rows.get());
+        PngFilteredRows source(inflated.rows.get());
         // Rows that do not match the stream's Adler-32 are libpng's to report.
         if (!unfilter(source) || source.adler32() != inflated.adler32) return nullptr;
     }
