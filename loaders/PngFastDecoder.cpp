@@ -70,11 +70,13 @@ PassPlan planPasses(const PngLayout& layout, uint32_t bitsPerPixel) {
     return plan;
 }
 
+// The window the stream's zlib header declares.
+size_t declaredWindow(const uint8_t* stream) { return size_t(1) << ((stream[0] >> 4) + 8); }
+
 // zlib (and so libpng) refuses a distance beyond the window the stream's header declares, which
 // libdeflate does not check; only an output that fits inside that window cannot hold one.
 bool windowCoversOutput(const uint8_t* stream, size_t outputBytes) {
-    const uint32_t windowBits = (stream[0] >> 4) + 8;
-    return windowBits >= 15 || outputBytes <= (size_t(1) << windowBits);
+    return declaredWindow(stream) >= (size_t(1) << 15) || outputBytes <= declaredWindow(stream);
 }
 
 // The image data in one piece, each chunk's CRC checked on the way (null for a mismatch): the
@@ -155,14 +157,14 @@ InflatedRows inflateRows(const PngLayout& layout, size_t filteredBytes, uint8_t*
     const size_t deflateBytes = layout.imageDataBytes - kHeader - kTrailer;
     // zlib where libdeflate would read the stream otherwise: a window smaller than the output, or a
     // first block whose header the two read differently (base/KnownInflateDifferences.h).
-    if (!windowCoversOutput(input, filteredBytes) || !deflateFirstBlockReadsAsZlib(input + kHeader, deflateBytes)) {
+    const bool windowCovers = windowCoversOutput(input, filteredBytes);
+    if (!windowCovers || !deflateFirstBlockReadsAsZlib(input + kHeader, deflateBytes)) {
         used = PngInflater::zlib;
         if (!inflateWithZlib(input, layout.imageDataBytes, inflated.rows.get(), filteredBytes)) return {};
         // zlib given the whole output at once reads a distance beyond the declared window, which
         // libpng's inflate, a row at a time, refuses: such a stream is libpng's to judge.
-        const size_t window = size_t(1) << ((input[0] >> 4) + 8);
-        if (!windowCoversOutput(input, filteredBytes) &&
-            walkDeflateAsLibdeflate(input + kHeader, deflateBytes).farthestDistance > window)
+        if (!windowCovers &&
+            walkDeflateAsLibdeflate(input + kHeader, deflateBytes).farthestDistance > declaredWindow(input))
             return {};
     } else {
         used = PngInflater::libdeflate;
