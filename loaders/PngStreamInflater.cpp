@@ -31,10 +31,7 @@ PngStreamInflater::PngStreamInflater(std::vector<Piece> pieces, Checks checks)
     // Raw deflate after the two header bytes, which may lie in more than one piece.
     state->crc_flag = ISAL_DEFLATE;
     for (size_t header = 2; header > 0;) {
-        while (unfedBytes == 0 && nextPiece < this->pieces.size()) {
-            unfed = this->pieces[nextPiece].data;
-            unfedBytes = this->pieces[nextPiece++].size;
-        }
+        takeNextPiece();
         if (unfedBytes == 0) {
             failed = true;
             return;
@@ -48,12 +45,16 @@ PngStreamInflater::PngStreamInflater(std::vector<Piece> pieces, Checks checks)
 
 PngStreamInflater::~PngStreamInflater() = default;
 
-void PngStreamInflater::feedInput() {
-    if (state->avail_in != 0) return;
+void PngStreamInflater::takeNextPiece() {
     while (unfedBytes == 0 && nextPiece < pieces.size()) {
         unfed = pieces[nextPiece].data;
         unfedBytes = pieces[nextPiece++].size;
     }
+}
+
+void PngStreamInflater::feedInput() {
+    if (state->avail_in != 0) return;
+    takeNextPiece();
     if (unfedBytes == 0) return;
     const size_t slice = std::min(unfedBytes, kSlice);
     state->next_in = const_cast<uint8_t*>(unfed);

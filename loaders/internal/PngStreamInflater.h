@@ -41,6 +41,8 @@ public:
     bool endedCleanly(uint32_t* trailer = nullptr);
 
 private:
+    // Once the unfed input is used up, the next piece that holds bytes (if any) becomes it.
+    void takeNextPiece();
     void feedInput();
     bool inputLeft() const;
     bool runToStreamEnd();
