@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include "loaders/internal/PngUnfilterLanes.h"
 #include "loaders/internal/PngUnfilterAvx2.h"
 #include "loaders/internal/PngUnfilterSsse3.h"
+#if defined(__SSE2__)
+#include "loaders/internal/PngUnfilterLanes.h"
 #endif
 #include "loaders/internal/TargetClones.h"
 
@@ -181,6 +181,15 @@ bool worthFourRowChain(const uint8_t filterTypes[4], const uint8_t* const raws[4
 #endif
 
 } // namespace
+
+// Here, in the baseline code, rather than beside the kernels: see pngAvx2KernelUsable.
+#if defined(__x86_64__) && defined(__GNUC__)
+bool pngAvx2KernelUsable() { return kPngAvx2KernelsBuilt && __builtin_cpu_supports("avx2"); }
+bool pngSsse3KernelUsable() { return kPngSsse3KernelsBuilt && __builtin_cpu_supports("ssse3"); }
+#else
+bool pngAvx2KernelUsable() { return false; }
+bool pngSsse3KernelUsable() { return false; }
+#endif
 
 bool unfilterPngRowPair(uint8_t filterA, const uint8_t* rawA, uint8_t filterB, const uint8_t* rawB,
                         const uint8_t* prior, uint8_t* outA, uint8_t* outB, size_t rowBytes, int pixelBytes) {

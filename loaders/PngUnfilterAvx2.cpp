@@ -4,10 +4,7 @@
 
 #include "loaders/internal/PngUnfilterLanes.h"
 
-bool pngAvx2KernelUsable() {
-    static const bool usable = __builtin_cpu_supports("avx2");
-    return usable;
-}
+const bool kPngAvx2KernelsBuilt = true;
 
 bool unfilterFourRowsAvx2(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
                           uint8_t* const outs[4], size_t rowBytes, int pixelBytes, size_t& shortcutBlocks) {
@@ -37,7 +34,7 @@ bool unfilterEightRowsAvx2(const uint8_t filterTypes[8], const uint8_t* const ra
 
 #else
 
-bool pngAvx2KernelUsable() { return false; }
+const bool kPngAvx2KernelsBuilt = false;
 
 bool unfilterEightRowsAvx2(const uint8_t*, const uint8_t* const*, const uint8_t*, uint8_t* const*, size_t, int,
                            size_t&) {

@@ -4,10 +4,7 @@
 
 #include "loaders/internal/PngUnfilterLanes.h"
 
-bool pngSsse3KernelUsable() {
-    static const bool usable = __builtin_cpu_supports("ssse3");
-    return usable;
-}
+const bool kPngSsse3KernelsBuilt = true;
 
 bool unfilterFourRowsOfThreeBytesSsse3(const uint8_t filterTypes[4], const uint8_t* const raws[4],
                                        const uint8_t* prior, uint8_t* const outs[4], size_t rowBytes,
@@ -24,7 +21,7 @@ bool unfilterEightRowsOfThreeBytesSsse3(const uint8_t filterTypes[8], const uint
 
 #else
 
-bool pngSsse3KernelUsable() { return false; }
+const bool kPngSsse3KernelsBuilt = false;
 
 bool unfilterEightRowsOfThreeBytesSsse3(const uint8_t*, const uint8_t* const*, const uint8_t*, uint8_t* const*,
                                         size_t, size_t&) {

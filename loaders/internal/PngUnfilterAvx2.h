@@ -6,7 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 
-// True when this processor has AVX2 and the kernel was built for it.
+// Whether the kernels below were built for AVX2 (x86-64): a constant, not a function, so that
+// asking runs nothing built for AVX2.
+extern const bool kPngAvx2KernelsBuilt;
+
+// True when this processor has AVX2 and the kernel was built for it. Defined with the baseline
+// code: a processor without AVX2 must not run anything from the AVX2 file, whose every function
+// the compiler may fill with AVX2 instructions.
 bool pngAvx2KernelUsable();
 
 // As unfilterPngRowQuad for rows of 1 to 4 bytes per pixel whose filter types are all defined, on

@@ -6,7 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// True when this processor has SSSE3 and the kernel was built for it.
+// Whether the kernels below were built for SSSE3 (x86-64), as kPngAvx2KernelsBuilt.
+extern const bool kPngSsse3KernelsBuilt;
+
+// True when this processor has SSSE3 and the kernel was built for it; baseline code, as
+// pngAvx2KernelUsable.
 bool pngSsse3KernelUsable();
 
 // As unfilterPngRowQuad for rows of 3-byte pixels whose filter types are all defined, on the
