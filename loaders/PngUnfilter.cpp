@@ -221,18 +221,11 @@ bool unfilterQuad(const uint8_t filterTypes[4], const uint8_t* const raws[4], co
         if (avx2 && pngAvx2KernelUsable() &&
             unfilterFourRowsAvx2(filterTypes, raws, prior, outs, rowBytes, pixelBytes, count))
             return true;
-        if (pixelBytes == 4) {
-            unfilterFourRowsWith<FourBytePixels>(filterTypes, raws, prior, outs, rowBytes, count);
+        const bool run = withPixelsOf(pixelBytes, [&](auto pixels) {
+            unfilterFourRowsWith<decltype(pixels)>(filterTypes, raws, prior, outs, rowBytes, count);
             return true;
-        }
-        if (pixelBytes == 1) {
-            unfilterFourRowsWith<OneBytePixels>(filterTypes, raws, prior, outs, rowBytes, count);
-            return true;
-        }
-        if (pixelBytes == 2) {
-            unfilterFourRowsWith<TwoBytePixels>(filterTypes, raws, prior, outs, rowBytes, count);
-            return true;
-        }
+        });
+        if (run) return true;
         if (pixelBytes == 3 && pngSsse3KernelUsable() &&
             unfilterFourRowsOfThreeBytesSsse3(filterTypes, raws, prior, outs, rowBytes, count))
             return true;
@@ -256,15 +249,12 @@ bool unfilterOctetTogether(const uint8_t filterTypes[8], const uint8_t* const ra
         return false;
     if (avx2 && pngAvx2KernelUsable())
         return unfilterEightRowsAvx2(filterTypes, raws, prior, outs, rowBytes, pixelBytes, count);
-    switch (pixelBytes) {
-    case 1: return unfilterEightRowsWith<OneBytePixels>(filterTypes, raws, prior, outs, rowBytes, count);
-    case 2: return unfilterEightRowsWith<TwoBytePixels>(filterTypes, raws, prior, outs, rowBytes, count);
-    case 3:
+    if (pixelBytes == 3)
         return pngSsse3KernelUsable() &&
                unfilterEightRowsOfThreeBytesSsse3(filterTypes, raws, prior, outs, rowBytes, count);
-    case 4: return unfilterEightRowsWith<FourBytePixels>(filterTypes, raws, prior, outs, rowBytes, count);
-    default: return false;
-    }
+    return withPixelsOf(pixelBytes, [&](auto pixels) {
+        return unfilterEightRowsWith<decltype(pixels)>(filterTypes, raws, prior, outs, rowBytes, count);
+    });
 #else
     (void)filterTypes, (void)raws, (void)prior, (void)outs, (void)rowBytes, (void)pixelBytes, (void)count, (void)avx2;
     return false;

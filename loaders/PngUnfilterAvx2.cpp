@@ -8,28 +8,17 @@ const bool kPngAvx2KernelsBuilt = true;
 
 bool unfilterFourRowsAvx2(const uint8_t filterTypes[4], const uint8_t* const raws[4], const uint8_t* prior,
                           uint8_t* const outs[4], size_t rowBytes, int pixelBytes, size_t& shortcutBlocks) {
-    switch (pixelBytes) {
-    case 1: unfilterFourRowsWith<OneBytePixels>(filterTypes, raws, prior, outs, rowBytes, shortcutBlocks); return true;
-    case 2: unfilterFourRowsWith<TwoBytePixels>(filterTypes, raws, prior, outs, rowBytes, shortcutBlocks); return true;
-    case 3:
-        unfilterFourRowsWith<ThreeBytePixels>(filterTypes, raws, prior, outs, rowBytes, shortcutBlocks);
+    return withPixelsOf(pixelBytes, [&](auto pixels) {
+        unfilterFourRowsWith<decltype(pixels)>(filterTypes, raws, prior, outs, rowBytes, shortcutBlocks);
         return true;
-    case 4:
-        unfilterFourRowsWith<FourBytePixels>(filterTypes, raws, prior, outs, rowBytes, shortcutBlocks);
-        return true;
-    default: return false;
-    }
+    });
 }
 
 bool unfilterEightRowsAvx2(const uint8_t filterTypes[8], const uint8_t* const raws[8], const uint8_t* prior,
                            uint8_t* const outs[8], size_t rowBytes, int pixelBytes, size_t& shortcutBlocks) {
-    switch (pixelBytes) {
-    case 1: return unfilterEightRowsWith<OneBytePixels>(filterTypes, raws, prior, outs, rowBytes, shortcutBlocks);
-    case 2: return unfilterEightRowsWith<TwoBytePixels>(filterTypes, raws, prior, outs, rowBytes, shortcutBlocks);
-    case 3: return unfilterEightRowsWith<ThreeBytePixels>(filterTypes, raws, prior, outs, rowBytes, shortcutBlocks);
-    case 4: return unfilterEightRowsWith<FourBytePixels>(filterTypes, raws, prior, outs, rowBytes, shortcutBlocks);
-    default: return false;
-    }
+    return withPixelsOf(pixelBytes, [&](auto pixels) {
+        return unfilterEightRowsWith<decltype(pixels)>(filterTypes, raws, prior, outs, rowBytes, shortcutBlocks);
+    });
 }
 
 #else

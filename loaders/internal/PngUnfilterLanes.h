@@ -253,6 +253,21 @@ struct OneBytePixels {
     }
 };
 
+// run(pixels) with a value of the pixel type for pixelBytes (1, 2 and 4; 3 where built with SSSE3),
+// its result; false for other sizes.
+template <typename Run>
+inline bool withPixelsOf(int pixelBytes, Run run) {
+    switch (pixelBytes) {
+    case 1: return run(OneBytePixels());
+    case 2: return run(TwoBytePixels());
+#if defined(__SSSE3__)
+    case 3: return run(ThreeBytePixels());
+#endif
+    case 4: return run(FourBytePixels());
+    default: return false;
+    }
+}
+
 // Lane k of step j's register from lane j of v, the other lanes zero.
 template <int kLane>
 inline __m128i laneToFirst(__m128i v) {
