@@ -172,13 +172,7 @@ TEST(IsalInflateDifferences, ZlibWrapperIsReadAsZlibReadsItButTheWindowSize) {
     w.literal(0);
     w.literal(0);
     const std::vector<uint8_t> sound = testsupport::zlibStreamOf(w.finish(), std::string(2, '\0'));
-    auto withHeader = [&](uint8_t method, uint8_t flags) {
-        std::vector<uint8_t> stream = sound;
-        stream[0] = method;
-        while ((method * 256 + flags) % 31 != 0) ++flags;
-        stream[1] = flags;
-        return stream;
-    };
+    auto withHeader = [&](uint8_t method, uint8_t flags) { return testsupport::withZlibHeader(sound, method, flags); };
     auto changed = [&](size_t at, uint8_t bits) {
         std::vector<uint8_t> stream = sound;
         stream[at] ^= bits;

@@ -118,13 +118,7 @@ TEST(PngInflateDifferences, PhotoLikeStreamsAreJudgedAsLibpngJudgesThem) {
     };
     const testsupport::PhotoImageData data = testsupport::photoImageData(farMatch, 1024, 2048, false);
     const std::vector<uint8_t> sound = testsupport::zlibStreamOf(data.deflate, data.filtered);
-    auto withHeader = [&](uint8_t method) {
-        std::vector<uint8_t> stream = sound;
-        stream[0] = method;
-        stream[1] = 0;
-        while ((method * 256 + stream[1]) % 31 != 0) ++stream[1];
-        return stream;
-    };
+    auto withHeader = [&](uint8_t method) { return testsupport::withZlibHeader(sound, method); };
     std::vector<uint8_t> badAdler = sound, trailing = sound, doubled = sound;
     badAdler.back() ^= 1;
     trailing.push_back(0);

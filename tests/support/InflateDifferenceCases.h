@@ -229,6 +229,15 @@ inline std::vector<uint8_t> zlibStreamOf(const std::string& raw, const std::stri
     return stream;
 }
 
+// The zlib stream with its header's first byte set to method and its second to the least flags
+// from flags on that make the header check right.
+inline std::vector<uint8_t> withZlibHeader(std::vector<uint8_t> stream, uint8_t method, uint8_t flags = 0) {
+    stream[0] = method;
+    while ((method * 256 + flags) % 31 != 0) ++flags;
+    stream[1] = flags;
+    return stream;
+}
+
 // The stream as a PNG's image data: a zlib stream with the Adler-32 of the zeros.
 inline std::vector<uint8_t> zlibStreamOf(const InflateDifferenceCase& c) {
     return zlibStreamOf(c.stream, std::string(c.outputBytes, '\0'));
