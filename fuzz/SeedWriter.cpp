@@ -329,7 +329,7 @@ void writeZipSeeds(const std::filesystem::path& root) {
 // The sound streams of the inflate-difference tests, stored and dynamic blocks one after another
 // with headers that no common encoder writes: one bit from each listed kind. ISA-L's listed kinds
 // themselves for the PNG target (which streams every input through ISA-L too), and photo-like
-// files (a megabyte and 270 KB of rows that compress about 4:1), which the loader itself streams
+// files (a megabyte and 270 KB of rows that compress about 2:1), which the loader itself streams
 // through ISA-L, kept under libFuzzer's 1 MiB input limit.
 void writeInflateSeeds(const std::filesystem::path& root) {
     const SeedFolder png(root, "png"), zip(root, "zip");

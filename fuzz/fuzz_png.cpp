@@ -2,7 +2,7 @@
 // mutations get past the CRC checks to the chunk and image data checks): the usual decode (fast
 // path first) and the libpng path alone must give the same image, the same refusal and the same
 // standard error. The fast path is also made to stream every input through ISA-L (as it streams
-// photo-like files of a megabyte or more, which mutations seldom keep): what it serves must be
+// photo-like files of 64 KiB of rows or more, which mutations seldom keep): what it serves must be
 // libpng's image, read without a word. A difference aborts; so does a crash, a leak or a sanitizer
 // report. The differences of the one list are let through (base/KnownInflateDifferences.h,
 // docs/loaders.md), each only from the inflater that the list names for it and that ran: image
