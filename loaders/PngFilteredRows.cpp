@@ -23,17 +23,17 @@ const uint8_t* PngFilteredRows::nextAcrossSlots(size_t bytes) {
         // Slots of whole groups seldom leave a request across two: the carry is made when one does.
         carry_.reset(static_cast<uint8_t*>(std::malloc(ringBytes_)));
         if (!carry_) return nullptr;
-        ring_ = carry_.get();
     }
-    std::memmove(ring_, at_, joined);
+    uint8_t* const carry = carry_.get();
+    std::memmove(carry, at_, joined);
     while (joined < bytes) {
         if (!takeSlot()) return nullptr;
         const size_t taken = std::min(size_t(end_ - at_), bytes - joined);
-        std::memcpy(ring_ + joined, at_, taken);
+        std::memcpy(carry + joined, at_, taken);
         joined += taken;
         at_ += taken;
     }
-    return ring_;
+    return carry;
 }
 
 bool PngFilteredRows::takeSlot() {
