@@ -4,6 +4,9 @@
 #include "loaders/internal/PngUnfilter.h"
 #include "loaders/internal/PngUnfilterAvx2.h"
 #include "loaders/internal/PngUnfilterSsse3.h"
+#if defined(__SSE2__)
+#include "loaders/internal/PngUnfilterLanes.h"
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -129,6 +132,12 @@ std::vector<std::vector<uint8_t>> flatRows(size_t count, size_t pixels, int bpp,
     return rows;
 }
 
+// PNG's Paeth predictor as its definition reads: the neighbour nearest a + b - c, ties to a, then b.
+int paethOf(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
 // The filtered bytes of a row: each byte less its filter's prediction, as an encoder makes them.
 std::vector<uint8_t> filterRow(uint8_t filter, const std::vector<uint8_t>& row, const std::vector<uint8_t>& above,
                                int bpp) {
@@ -136,8 +145,7 @@ std::vector<uint8_t> filterRow(uint8_t filter, const std::vector<uint8_t>& row, 
     for (size_t i = 0; i < row.size(); ++i) {
         const int a = i >= size_t(bpp) ? row[i - size_t(bpp)] : 0, b = above[i];
         const int c = i >= size_t(bpp) ? above[i - size_t(bpp)] : 0;
-        const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-        const int predictions[5] = {0, a, b, (a + b) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? b : c};
+        const int predictions[5] = {0, a, b, (a + b) / 2, paethOf(a, b, c)};
         raw[i] = uint8_t(row[i] - predictions[filter]);
     }
     return raw;
@@ -404,6 +412,41 @@ TEST(PngUnfilter, PaethAndAverageOverEveryNeighbourTriple) {
             EXPECT_EQ(fast, scalar) << "filter " << int(filter) << " c " << c;
         }
     }
+}
+
+// The four-row chain's byte-wise Paeth and Average predictors, whose comparisons work without
+// widening, against the definitions on every neighbour triple; and the zero-raw shortcut's premise:
+// with a == c, Paeth predicts b, so a zero raw byte makes the pixel above.
+TEST(PngUnfilter, ChainPredictorsOverEveryNeighbourTriple) {
+#if defined(__SSE2__)
+    alignas(16) uint8_t as[16], bs[16], cs[16], paeth[16], average[16];
+    size_t paethWrong = 0, averageWrong = 0, checked = 0;
+    for (int a = 0; a < 256; ++a) {
+        for (int c = 0; c < 256; ++c) {
+            for (int firstB = 0; firstB < 256; firstB += 16) {
+                for (int i = 0; i < 16; ++i) as[i] = uint8_t(a), bs[i] = uint8_t(firstB + i), cs[i] = uint8_t(c);
+                const __m128i va = _mm_load_si128(reinterpret_cast<const __m128i*>(as));
+                const __m128i vb = _mm_load_si128(reinterpret_cast<const __m128i*>(bs));
+                const __m128i vc = _mm_load_si128(reinterpret_cast<const __m128i*>(cs));
+                _mm_store_si128(reinterpret_cast<__m128i*>(paeth), paethPrediction(va, vb, vc));
+                _mm_store_si128(reinterpret_cast<__m128i*>(average), averagePrediction(va, vb));
+                for (int i = 0; i < 16; ++i) {
+                    const int b = firstB + i;
+                    paethWrong += paeth[i] != paethOf(a, b, c) ? 1 : 0;
+                    if (c == 0) averageWrong += average[i] != (a + b) / 2 ? 1 : 0;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checked, 256u * 256u * 256u);
+    EXPECT_EQ(paethWrong, 0u);
+    EXPECT_EQ(averageWrong, 0u);
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) ASSERT_EQ(paethOf(a, b, a), b) << "a " << a << " b " << b;
+#else
+    GTEST_SKIP() << "no SSE2 here";
+#endif
 }
 
 } // namespace
