@@ -165,9 +165,10 @@ bool rawMostlyZero(const uint8_t* const raws[4], size_t rowBytes) {
 // their filters (with three, one pair would go as two single rows; a flat screenshot mixing
 // Paeth with Up and Sub 43 ms -> 41 ms, a photo unchanged), or a Paeth row's raw bytes are mostly
 // zero, where the chain's shortcut for such blocks pays (ZeroRawShortcut); with 1- and 2-byte
-// pixels, whose other code is scalar, two rows looking left suffice.
+// pixels, whose other code is scalar, two rows looking left suffice. Larger pixels have no chain.
 bool worthFourRowChain(const uint8_t filterTypes[4], const uint8_t* const raws[4], size_t rowBytes,
                        int pixelBytes) {
+    if (pixelBytes > 4) return false;
     int lookingLeft = 0;
     bool anyPaeth = false;
     for (int k = 0; k < 4; ++k) {
