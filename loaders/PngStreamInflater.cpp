@@ -6,6 +6,8 @@
 
 #include <isa-l/igzip_lib.h>
 
+#include "base/ByteReader.h"
+
 namespace {
 
 // ISA-L counts input and output in 32 bits: larger buffers are handed over in slices.
@@ -137,7 +139,7 @@ bool PngStreamInflater::takeTrailer(uint32_t& trailer) {
         --state->avail_in;
     }
     if (inputLeft()) return false;
-    trailer = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+    trailer = readU32be(bytes);
     return true;
 }
 
